@@ -1,0 +1,64 @@
+#include "shell/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tarvex {
+
+QString programTitle() {
+  return QStringLiteral("Tarvex - גרסה: %1.%2.%3")
+      .arg(TARVEX_VERSION_MAJOR)
+      .arg(TARVEX_VERSION_MINOR)
+      .arg(TARVEX_VERSION_PATCH);
+}
+
+int MsgBox(const QString& text, int flags, const QString& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+  // Classic boxes separate lines with a carriage return.
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  box.setText(shown);
+  box.setTextFormat(Qt::PlainText);
+
+  const bool rtl = (flags & vbMsgBoxRtlReading) != 0;
+  const bool right = (flags & vbMsgBoxRight) != 0;
+  box.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  if (rtl || right) box.setStyleSheet(QStringLiteral("QLabel{qproperty-alignment: 'AlignRight|AlignVCenter';}"));
+
+  switch (flags & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+
+  switch (flags & 0x7) {
+    case vbOKCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case vbYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case vbYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+  }
+
+  switch (box.exec()) {
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Ok: return vbOK;
+    default:
+      // Escape or the close box: Cancel where offered, otherwise the only button.
+      if ((flags & 0x7) == vbYesNo) return vbNo;
+      return (flags & 0x7) == vbOKOnly ? vbOK : vbCancel;
+  }
+}
+
+}  // namespace tarvex

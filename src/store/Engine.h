@@ -1,0 +1,228 @@
+// The database engine layer: a small record-oriented engine over SQLite.
+// Every data access of the program goes through it; nothing else calls sqlite3.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/Value.h"
+
+struct sqlite3;
+
+namespace tarvex::store {
+
+// Error numbers the program's error reporter knows.
+namespace err {
+inline constexpr int FileNotFound = 3024;
+inline constexpr int DiskOrNetwork = 3043;
+inline constexpr int InvalidPath = 3044;
+inline constexpr int CouldNotLock = 3260;     // table locked by another station
+inline constexpr int DatabaseLocked = 3261;   // file locked by another station
+inline constexpr int CouldNotUseFile = 3262;  // file in use
+inline constexpr int FieldTooSmall = 3163;
+inline constexpr int NotADatabase = 3343;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int ItemNotFound = 3265;     // no such table, field or index
+inline constexpr int TableExists = 3010;
+inline constexpr int FieldExists = 3191;
+inline constexpr int NotUpdatable = 3027;
+inline constexpr int DuplicateKey = 3022;
+inline constexpr int UpdateWithoutEdit = 3020;
+inline constexpr int SyntaxError = 3075;
+inline constexpr int DiskFull = 3035;
+inline constexpr int Generic = 3146;          // any other engine failure
+}  // namespace err
+
+class EngineError : public std::runtime_error {
+ public:
+  EngineError(int number, std::string description)
+      : std::runtime_error(description), number_(number), description_(std::move(description)) {}
+  int number() const { return number_; }
+  const std::string& description() const { return description_; }
+
+ private:
+  int number_;
+  std::string description_;
+};
+
+// Type codes of the classic engine.
+enum class FieldType : int {
+  Boolean = 1,
+  Byte = 2,
+  Integer = 3,
+  Long = 4,
+  Double = 7,
+  Date = 8,
+  Text = 10,
+};
+
+struct FieldDef {
+  std::string name;
+  FieldType type = FieldType::Text;
+  int size = 0;            // defined size of a text column (characters); 0 = type default
+  bool autoNumber = false; // assigned by the database on insert
+};
+
+struct IndexDef {
+  std::string name;
+  std::vector<std::string> columns;
+  bool unique = false;
+};
+
+class Database;
+class Recordset;
+
+// One table's definition, read when asked for; changes go straight to the file.
+class TableDef {
+ public:
+  TableDef(std::shared_ptr<Database> db, std::string name);
+  const std::string& name() const { return name_; }
+  std::vector<FieldDef> fields() const;
+  int fieldCount() const;
+  // False when the file cannot be written (read-only file or folder).
+  bool updatable() const;
+  // Appends a column after the existing ones (default size for size 0).
+  void appendField(const FieldDef& field);
+  void deleteField(const std::string& name);
+  // Indexes in creation order; an INTEGER PRIMARY KEY counts as the first ("PrimaryKey").
+  std::vector<IndexDef> indexes() const;
+
+ private:
+  std::shared_ptr<Database> db_;
+  std::string name_;
+};
+
+// A handle on an open database file. Every open gives a new handle.
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  // Opens an existing file for shared reading and writing; never creates one.
+  static std::shared_ptr<Database> open(const std::string& path);
+  // Opens an existing file read-only (the report's connection).
+  static std::shared_ptr<Database> openReadOnly(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool isOpen() const { return db_ != nullptr; }
+  void close();
+
+  // Tables in the engine's order (creation order), system tables excluded.
+  std::vector<std::string> tableNames() const;
+  // Table by name, matched without regard to case; error 3265 if none.
+  TableDef tableDef(const std::string& name);
+  // Creates a table with the given columns (at least one).
+  void createTable(const std::string& name, const std::vector<FieldDef>& fields);
+
+  // All rows of a table, updatable, in rowid order until an index is set.
+  std::unique_ptr<Recordset> openTable(const std::string& table);
+  // The rows of "SELECT * FROM table [WHERE ...] [ORDER BY ...]", updatable.
+  std::unique_ptr<Recordset> openDynaset(const std::string& sql);
+
+  // Runs a statement with no result rows; returns the number of rows changed.
+  int execute(const std::string& sql, const std::vector<Value>& params = {});
+  // Runs a query and returns the first column of the first row (Null if none).
+  Value scalar(const std::string& sql, const std::vector<Value>& params = {});
+
+  // Runs work inside one BEGIN IMMEDIATE transaction: committed when work returns,
+  // rolled back when it throws. Waits on another station's lock up to the busy timeout.
+  void immediate(const std::function<void()>& work);
+  bool inTransaction() const;
+
+  sqlite3* raw() const { return db_; }  // for the layer itself and benchmarks
+
+  // Turns the last SQLite failure into an EngineError naming `what`.
+  [[noreturn]] void fail(int rc, const std::string& what) const;
+
+ private:
+  explicit Database(std::string path);
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  int transactionDepth_ = 0;
+};
+
+// A keyset-driven recordset: row ids in order, values read when a row is visited.
+class Recordset {
+ public:
+  virtual ~Recordset() = default;
+
+  std::shared_ptr<Database> database() const { return db_; }
+  const std::string& tableName() const { return table_; }
+
+  // Number of rows (exact).
+  int recordCount() const;
+  bool bof() const;
+  bool eof() const;
+  void moveFirst();
+  void moveLast();
+  void moveNext();
+  void movePrevious();
+  // Position 0..recordCount()-1, or -1 when no row is current.
+  int absolutePosition() const;
+  void setAbsolutePosition(int pos);
+
+  // Table recordsets: the current index by name ("PrimaryKey" etc.); rows then run in its order.
+  void setIndex(const std::string& indexName);
+  const std::string& index() const { return index_; }
+  // Seek "=" on the current index's first column; NoMatch when nothing matches.
+  void seek(const Value& key);
+  bool noMatch() const { return noMatch_; }
+
+  // Columns in table order.
+  const std::vector<FieldDef>& fields() const { return fields_; }
+  int fieldIndex(const std::string& name) const;  // case-insensitive; -1 if none
+  Value value(const std::string& name) const;
+  Value value(int position) const;
+  // Only between addNew()/edit() and update().
+  void setValue(const std::string& name, const Value& v);
+  void setValue(int position, const Value& v);
+
+  void addNew();
+  void edit();
+  // Writes the pending row; after addNew the new row becomes current... (see Engine.cpp).
+  void update();
+  void cancelUpdate();
+  bool editing() const { return editMode_ != EditMode::None; }
+  // Removes the current row; the position stays on it until the next move.
+  void deleteCurrent();
+  bool currentDeleted() const;
+
+  // Reads the row ids again from the database.
+  void requery();
+
+  // Rowid of the current row (for grids and tests).
+  std::int64_t currentRowId() const;
+
+ protected:
+  Recordset(std::shared_ptr<Database> db, std::string table);
+
+ private:
+  friend class Database;
+  enum class EditMode { None, AddNew, Edit };
+  void loadKeys();
+  void loadRow() const;
+
+  std::shared_ptr<Database> db_;
+  std::string table_;
+  std::string where_;    // WHERE clause of a dynaset, without the keyword
+  std::string orderBy_;  // ORDER BY clause, without the keywords
+  std::string index_;
+  std::vector<FieldDef> fields_;
+  std::vector<std::int64_t> keys_;
+  std::vector<bool> deleted_;
+  int pos_ = -1;
+  bool noMatch_ = false;
+  EditMode editMode_ = EditMode::None;
+  std::vector<Value> pending_;
+  std::vector<bool> pendingSet_;
+  mutable std::vector<Value> row_;
+  mutable std::int64_t rowKey_ = 0;
+  mutable bool rowLoaded_ = false;
+};
+
+}  // namespace tarvex::store

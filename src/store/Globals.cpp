@@ -1,0 +1,10 @@
+#include "store/Globals.h"
+
+namespace tarvex {
+
+Globals& globals() {
+  static Globals g;
+  return g;
+}
+
+}  // namespace tarvex

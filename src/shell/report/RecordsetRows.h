@@ -1,0 +1,24 @@
+// The rows of an engine recordset as a report's row source.
+#pragma once
+
+#include <QVariant>
+#include <memory>
+
+#include "shell/report/Report.h"
+
+namespace tarvex {
+namespace store {
+class Recordset;
+class Value;
+}  // namespace store
+
+namespace report {
+
+// A field value as Qt sees it: Null an invalid QVariant, a date a QDate.
+QVariant toVariant(const store::Value& v);
+
+// Reads rs from its first row on; the row source owns the recordset (and so its connection).
+std::unique_ptr<RowSource> recordsetRows(std::unique_ptr<store::Recordset> rs);
+
+}  // namespace report
+}  // namespace tarvex

@@ -17,8 +17,6 @@ class QPrintPreviewWidget;
 
 namespace tarvex {
 
-namespace store { class Recordset; }
-
 // The page-header texts the order window gives the report.
 struct OrderReportHeader {
   QString date;         // LabelDate: the order's date as the order window shows it
@@ -90,6 +88,7 @@ class DataReport1 : public QWidget {
   std::unique_ptr<QPrinter> printer_;
   QPrintPreviewWidget* preview_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  bool refreshPending_ = false;
 };
 
 }  // namespace tarvex

@@ -5,14 +5,9 @@
 #include <memory>
 
 #include "shell/report/Report.h"
+#include "store/Engine.h"
 
-namespace tarvex {
-namespace store {
-class Recordset;
-class Value;
-}  // namespace store
-
-namespace report {
+namespace tarvex::report {
 
 // A field value as Qt sees it: Null an invalid QVariant, a date a QDate.
 QVariant toVariant(const store::Value& v);
@@ -20,5 +15,4 @@ QVariant toVariant(const store::Value& v);
 // Reads rs from its first row on; the row source owns the recordset (and so its connection).
 std::unique_ptr<RowSource> recordsetRows(std::unique_ptr<store::Recordset> rs);
 
-}  // namespace report
-}  // namespace tarvex
+}  // namespace tarvex::report

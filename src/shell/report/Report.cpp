@@ -157,7 +157,8 @@ void Report::layoutFor(int pageHeight) {
     }
     for (int b = 0; b < 5; ++b) {
       L.fonts[b].clear();
-      for (const auto& i : sections_[b].items) L.fonts[b].push_back(makeFont(i.font));
+      for (const auto& i : sections_[b].items)
+        L.fonts[b].push_back(i.kind == ItemKind::Label || i.kind == ItemKind::Field ? makeFont(i.font) : QFont());
     }
   }
   if (L.pageHeight == pageHeight) return;

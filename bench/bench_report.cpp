@@ -1,7 +1,7 @@
 // The order report of a 200-line order: written to PDF, and laid out for the preview.
 #include <QApplication>
 #include <QImage>
-#include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -41,17 +41,19 @@ void BM_OrderReportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderReportPdf)->Unit(benchmark::kMillisecond);
 
-// What the preview window does on Show: read the rows, lay the pages out and draw them for the preview.
+// What the preview window does on Show: read the rows, lay the pages out and paint the first page in view.
 void BM_OrderReportPreview(benchmark::State& state) {
   app();
   auto* w = new tarvex::DataReport1();
-  auto* preview = w->findChild<QPrintPreviewWidget*>();
+  w->resize(960, 900);
+  auto* view = w->findChild<tarvex::report::ReportView*>();
+  QImage screen(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     w->setRows(tarvex::testing::sampleRows(kLines));
-    preview->updatePreview();
-    benchmark::DoNotOptimize(preview->pageCount());
+    view->updatePreview();
+    view->viewport()->render(&screen);
   }
-  state.counters["pages"] = preview->pageCount();
+  state.counters["pages"] = view->pageCount();
   delete w;
 }
 BENCHMARK(BM_OrderReportPreview)->Unit(benchmark::kMillisecond);

@@ -7,10 +7,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -244,14 +242,10 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
   setWindowTitle(QStringLiteral(" דו\"ח הזמנות"));
   setLayoutDirection(Qt::RightToLeft);
 
-  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer_->setPageLayout(report_->pageLayout());
-  preview_ = new QPrintPreviewWidget(printer_.get(), this);
+  preview_ = new report::ReportView(report_.get(), this);
   preview_->setObjectName(QStringLiteral("Preview"));
-  preview_->setLayoutDirection(Qt::LeftToRight);  // pages run down, not mirrored
-  connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-          [this](QPrinter* printer) { report_->render(*printer, true); });
-  connect(preview_, &QPrintPreviewWidget::previewChanged, this, &DataReport1::updatePageLabel);
+  connect(preview_, &report::ReportView::currentPageChanged, this, &DataReport1::updatePageLabel);
+  connect(preview_, &report::ReportView::previewChanged, this, &DataReport1::updatePageLabel);
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("Toolbar"));
@@ -263,25 +257,16 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
     return a;
   };
   add("CmdPrint", QStringLiteral("הדפס..."), [this] { CmdPrint_Click(); });
-  add("CmdExport", QStringLiteral("שמור כ-PDF..."), [this] { CmdExport_Click(); });
+  add("CmdExport", QStringLiteral("שמור כקובץ PDF..."), [this] { CmdExport_Click(); });
   bar->addSeparator();
-  add("CmdFirstPage", QStringLiteral("דף ראשון"), [this] { preview_->setCurrentPage(1); updatePageLabel(); });
-  add("CmdPrevPage", QStringLiteral("דף קודם"), [this] {
-    preview_->setCurrentPage(preview_->currentPage() - 1);
-    updatePageLabel();
-  });
+  add("CmdFirstPage", QStringLiteral("דף ראשון"), [this] { preview_->setCurrentPage(1); });
+  add("CmdPrevPage", QStringLiteral("דף קודם"), [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
   pageLabel_ = new QLabel(bar);
   pageLabel_->setObjectName(QStringLiteral("LabelPage"));
   pageLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(pageLabel_);
-  add("CmdNextPage", QStringLiteral("דף הבא"), [this] {
-    preview_->setCurrentPage(preview_->currentPage() + 1);
-    updatePageLabel();
-  });
-  add("CmdLastPage", QStringLiteral("דף אחרון"), [this] {
-    preview_->setCurrentPage(preview_->pageCount());
-    updatePageLabel();
-  });
+  add("CmdNextPage", QStringLiteral("דף הבא"), [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+  add("CmdLastPage", QStringLiteral("דף אחרון"), [this] { preview_->setCurrentPage(preview_->pageCount()); });
   bar->addSeparator();
   add("CmdZoomIn", QStringLiteral("הגדל"), [this] { preview_->zoomIn(); });
   add("CmdZoomOut", QStringLiteral("הקטן"), [this] { preview_->zoomOut(); });
@@ -321,23 +306,15 @@ bool DataReport1::setHeaderCaption(const QString& itemName, const QString& text)
   return true;
 }
 
-// A visible preview shows the report as it now stands; several changes in a row redraw once.
+// A visible preview shows the report as it now stands.
 void DataReport1::refresh() {
-  if (!isVisible() || refreshPending_) return;
-  refreshPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    refreshPending_ = false;
-    preview_->updatePreview();
-    updatePageLabel();
-  });
+  if (isVisible()) preview_->updatePreview();
 }
 
 void DataReport1::Show() {
-  const bool wasVisible = isVisible();
   show();
-  if (wasVisible) refresh();
-  preview_->fitToWidth();
-  updatePageLabel();
+  preview_->updatePreview();
+  preview_->setCurrentPage(1);
   raise();
   activateWindow();
 }

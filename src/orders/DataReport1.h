@@ -10,10 +10,9 @@
 
 #include "shell/report/RecordsetRows.h"
 #include "shell/report/Report.h"
+#include "shell/report/ReportView.h"
 
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
 
 namespace tarvex {
 
@@ -85,10 +84,8 @@ class DataReport1 : public QWidget {
   void updatePageLabel();
 
   std::unique_ptr<report::Report> report_;
-  std::unique_ptr<QPrinter> printer_;
-  QPrintPreviewWidget* preview_ = nullptr;
+  report::ReportView* preview_ = nullptr;
   QLabel* pageLabel_ = nullptr;
-  bool refreshPending_ = false;
 };
 
 }  // namespace tarvex

@@ -1,7 +1,8 @@
 // The order report: rendered to PDF and read back, and its preview window.
+#include <QAction>
 #include <QDate>
+#include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -233,9 +234,34 @@ class TestOrderReport : public QObject {
     QVERIFY(w->isVisible());
     QVERIFY(!w->isModal());
     QCOMPARE(w->pageCount(), 3);
-    auto* preview = w->findChild<QPrintPreviewWidget*>();
+    auto* preview = w->findChild<report::ReportView*>();
     QVERIFY(preview);
-    QTRY_COMPARE(preview->pageCount(), 3);
+    QCOMPARE(preview->pageCount(), 3);
+    QCOMPARE(preview->currentPage(), 1);
+
+    // Paging and zoom from the toolbar.
+    auto press = [w](const char* name) {
+      auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+      QVERIFY2(a, name);
+      a->trigger();
+    };
+    auto* pageLabel = w->findChild<QLabel*>(QStringLiteral("LabelPage"));
+    QVERIFY(pageLabel);
+    QCOMPARE(pageLabel->text(), QStringLiteral("דף 1 מתוך 3"));
+    press("CmdFitPage");
+    press("CmdNextPage");
+    QCOMPARE(preview->currentPage(), 2);
+    press("CmdLastPage");
+    QCOMPARE(preview->currentPage(), 3);
+    QCOMPARE(pageLabel->text(), QStringLiteral("דף 3 מתוך 3"));
+    press("CmdFirstPage");
+    QCOMPARE(preview->currentPage(), 1);
+    const double zoom = preview->zoomFactor();
+    press("CmdZoomIn");
+    QVERIFY(preview->zoomFactor() > zoom);
+    press("CmdZoomOut");
+    press("CmdZoomOut");
+    QVERIFY(preview->zoomFactor() < zoom);
 
     const QString pdf = path("window.pdf");
     bool ok = false;
@@ -250,7 +276,7 @@ class TestOrderReport : public QObject {
     w->setRows(sampleRows(2));
     w->Show();
     QCOMPARE(w->pageCount(), 1);
-    QTRY_COMPARE(preview->pageCount(), 1);
+    QCOMPARE(preview->pageCount(), 1);
 
     // Closed, it is forgotten; the next one starts from the design.
     QPointer<DataReport1> old = w;

@@ -24,7 +24,7 @@ constexpr double kTopBottomMarginPt = 36;  // half an inch
 
 QFont makeFont(const Font& f) {
   QFont q(f.family);
-  q.setPixelSize(int(std::lround(f.points * kTwipsPerPoint)));  // the painter works in twips
+  q.setPointSizeF(f.points);
   q.setBold(f.bold);
   q.setUnderline(f.underline);
   q.setHintingPreference(QFont::PreferNoHinting);  // advances as designed, at any scale
@@ -211,6 +211,16 @@ int Report::pageCount() {
 
 // ---- painting ---------------------------------------------------------------
 
+// Twips to the device's own units. The painter itself is never scaled, so fonts
+// keep their point sizes on the device and a preview records them as it expects.
+struct Report::Mapping {
+  double sx = 1, sy = 1;  // device units per twip
+  double left = 0;        // centres a design narrower than the printable width, twips
+  QRectF rect(const QRectF& twips, double top) const {
+    return QRectF((left + twips.left()) * sx, (top + twips.top()) * sy, twips.width() * sx, twips.height() * sy);
+  }
+};
+
 bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout) {
   if (!keepDeviceLayout) device.setPageLayout(pageLayout());
   const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
@@ -218,18 +228,30 @@ bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout) {
 
   QPainter p;
   if (!p.begin(&device)) return false;
-  const double sx = device.logicalDpiX() / double(kTwipsPerInch);
-  const double sy = device.logicalDpiY() / double(kTwipsPerInch);
-  const double spare = paint.width() * kTwipsPerPoint - width_;  // centres a narrower design
+  Mapping m;
+  m.sx = device.logicalDpiX() / double(kTwipsPerInch);
+  m.sy = device.logicalDpiY() / double(kTwipsPerInch);
+  m.left = std::max(0.0, paint.width() * kTwipsPerPoint - width_) / 2;
   for (int page = 0; page < int(layout_->pages.size()); ++page) {
     if (page > 0 && !device.newPage()) return false;
-    p.save();
-    p.scale(sx, sy);
-    if (spare > 0) p.translate(spare / 2, 0);
-    paintPage(p, page);
-    p.restore();
+    paintLaidOut(p, m, page);
   }
   return p.end();
+}
+
+void Report::paintPage(QPainter& p, int page, double unitsPerTwipX, double unitsPerTwipY) {
+  if (page < 0 || page >= pageCount()) return;
+  Mapping m;
+  m.sx = unitsPerTwipX;
+  m.sy = unitsPerTwipY;
+  m.left = std::max(0.0, pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint - width_) / 2;
+  paintLaidOut(p, m, page);
+}
+
+void Report::paintLaidOut(QPainter& p, const Mapping& m, int page) const {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const auto& placed : layout_->pages[page]) paintSection(p, m, section(placed.band), placed.top, placed.row, page);
 }
 
 bool Report::writePdf(const QString& path) {
@@ -239,28 +261,21 @@ bool Report::writePdf(const QString& path) {
   return render(pdf);
 }
 
-void Report::paintPage(QPainter& p, int page) const {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const auto& placed : layout_->pages[page]) paintSection(p, section(placed.band), placed.top, placed.row, page);
-}
-
-void Report::paintSection(QPainter& p, const Section& s, int top, int row, int page) const {
+void Report::paintSection(QPainter& p, const Mapping& m, const Section& s, int top, int row, int page) const {
   const int band = int(&s - sections_);
-  QPen pen(Qt::black, kLinePen);
+  QPen pen(Qt::black, kLinePen * m.sx);
   pen.setCapStyle(Qt::SquareCap);
   for (std::size_t idx = 0; idx < s.items.size(); ++idx) {
     const Item& it = s.items[idx];
-    const QRectF frame(it.left, top + it.top, it.width, it.height);
+    const QRectF frame = m.rect(QRectF(it.left, it.top, it.width, it.height), top);
     switch (it.kind) {
       case ItemKind::Line:
         p.setPen(pen);
         p.drawLine(QLineF(frame.topLeft(), frame.bottomRight()));
         continue;
       case ItemKind::Picture: {
-        if (it.picture.isNull() || it.width <= 0 || it.height <= 0) break;
-        QSizeF size = QSizeF(it.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(), size);
+        if (it.picture.isNull() || frame.isEmpty()) break;
+        QRectF target(QPointF(), QSizeF(it.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio));
         target.moveCenter(frame.center());
         p.drawImage(target, it.picture);
         break;
@@ -276,29 +291,7 @@ void Report::paintSection(QPainter& p, const Section& s, int top, int row, int p
           text = it.caption;
         else if (row >= 0)
           text = layout_->fieldTexts[row][idx];
-        if (text.isEmpty()) break;
-        const QFont& font = layout_->fonts[band][idx];
-        p.setFont(font);
-        p.setPen(Qt::black);
-        const double inset = it.boxed ? kBoxInset : 0;
-        const double room = frame.width() - 2 * inset;
-        const double advance = QFontMetricsF(font).horizontalAdvance(text);
-        const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
-        const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextDontClip | Qt::TextSingleLine | direction;
-        if (advance > room && room > 0) {
-          // Too wide for its frame: narrow the text rather than hide part of a size.
-          const double k = room / advance;
-          p.save();
-          p.translate(frame.left() + inset, 0);
-          p.scale(k, 1);
-          p.drawText(QRectF(0, frame.top(), advance, frame.height()), flags | Qt::AlignLeft, text);
-          p.restore();
-        } else {
-          int h = Qt::AlignHCenter;
-          if (it.alignment & Qt::AlignLeft) h = Qt::AlignLeft;
-          if (it.alignment & Qt::AlignRight) h = Qt::AlignRight;
-          p.drawText(frame.adjusted(inset, 0, -inset, 0), flags | h, text);
-        }
+        if (!text.isEmpty()) paintText(p, frame, it, layout_->fonts[band][idx], text, it.boxed ? kBoxInset * m.sx : 0);
         break;
       }
     }
@@ -308,6 +301,30 @@ void Report::paintSection(QPainter& p, const Section& s, int top, int row, int p
       p.drawRect(frame);
     }
   }
+}
+
+void Report::paintText(QPainter& p, const QRectF& frame, const Item& it, const QFont& font, const QString& text,
+                       double inset) {
+  p.setFont(font);
+  p.setPen(Qt::black);
+  const double room = frame.width() - 2 * inset;
+  const double advance = QFontMetricsF(font, p.device()).horizontalAdvance(text);
+  const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+  const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextDontClip | Qt::TextSingleLine | direction;
+  if (advance > room && room > 0) {
+    // Too wide for its frame: narrow the text rather than hide part of a size.
+    const double k = room / advance;
+    p.save();
+    p.translate(frame.left() + inset, 0);
+    p.scale(k, 1);
+    p.drawText(QRectF(0, frame.top(), advance, frame.height()), flags | Qt::AlignLeft, text);
+    p.restore();
+    return;
+  }
+  int h = Qt::AlignHCenter;
+  if (it.alignment & Qt::AlignLeft) h = Qt::AlignLeft;
+  if (it.alignment & Qt::AlignRight) h = Qt::AlignRight;
+  p.drawText(frame.adjusted(inset, 0, -inset, 0), flags | h, text);
 }
 
 }  // namespace tarvex::report

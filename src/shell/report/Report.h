@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class QFont;
 class QPainter;
+class QRectF;
 class QPagedPaintDevice;
 
 namespace tarvex::report {
@@ -117,12 +119,18 @@ class Report {
   bool render(QPagedPaintDevice& device, bool keepDeviceLayout = false);
   // Writes every page into a PDF file; false when the file cannot be written.
   bool writePdf(const QString& path);
+  // Paints one page of the report's own page layout, its printable area's top
+  // left at the painter's origin, at the given device units per twip (a preview).
+  void paintPage(QPainter& p, int page, double unitsPerTwipX, double unitsPerTwipY);
 
  private:
   struct Layout;
+  struct Mapping;
   void layoutFor(int pageHeightTwips);
-  void paintPage(QPainter& p, int page) const;
-  void paintSection(QPainter& p, const Section& s, int top, int row, int page) const;
+  void paintLaidOut(QPainter& p, const Mapping& m, int page) const;
+  void paintSection(QPainter& p, const Mapping& m, const Section& s, int top, int row, int page) const;
+  static void paintText(QPainter& p, const QRectF& frame, const Item& it, const QFont& font, const QString& text,
+                        double inset);
 
   int width_ = 10800;
   Section sections_[5];

@@ -84,17 +84,11 @@ void ReportView::setZoomFactor(double zoom) {
 void ReportView::zoomIn() { setZoomFactor(zoom_ * kZoomStep); }
 void ReportView::zoomOut() { setZoomFactor(zoom_ / kZoomStep); }
 
-void ReportView::fitToWidth() {
-  fit_ = Fit::Width;
-  const int page = currentPage();
-  applyFit();
-  updateScrollBars();
-  setCurrentPage(page);
-  viewport()->update();
-}
+void ReportView::fitToWidth() { setFit(Fit::Width); }
+void ReportView::fitInView() { setFit(Fit::Page); }
 
-void ReportView::fitInView() {
-  fit_ = Fit::Page;
+void ReportView::setFit(Fit fit) {
+  fit_ = fit;
   const int page = currentPage();
   applyFit();
   updateScrollBars();

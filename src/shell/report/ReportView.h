@@ -47,6 +47,7 @@ class ReportView : public QAbstractScrollArea {
   int pageTop(int page) const;
   void updateScrollBars();
   void applyFit();
+  void setFit(Fit fit);
 
   Report* report_;
   int pages_ = 0;

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "entry/Fonts.h"
 #include "shell/MessageBox.h"
 
 namespace tarvex {
@@ -156,17 +157,10 @@ void fill(Section& section, int height, const Spec (&specs)[n]) {
   for (const auto& s : specs) section.items.push_back(makeItem(s));
 }
 
-// The report's face "David" is printed with David CLM from the culmus fonts.
-void substituteDavid() {
-  const QString david = QStringLiteral("David");
-  const QString clm = QStringLiteral("David CLM");
-  if (!QFont::substitutes(david).contains(clm)) QFont::insertSubstitution(david, clm);
-}
-
 }  // namespace
 
 std::unique_ptr<Report> makeOrderReport() {
-  substituteDavid();
+  installFontSubstitutions();  // "David" prints in David CLM
   auto r = std::make_unique<Report>();
   r->setWidth(10800);
   r->section(Band::ReportHeader).name = QStringLiteral("Section4");

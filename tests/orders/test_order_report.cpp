@@ -8,6 +8,8 @@
 
 #include "orders/DataReport1.h"
 #include "shell/Windows.h"
+#include "store/Access.h"
+#include "store/TestDb.h"
 #include "support/OrderRows.h"
 #include "support/PdfText.h"
 
@@ -207,6 +209,40 @@ class TestOrderReport : public QObject {
       QVERIFY(std::abs(double(ink.width()) / ink.height() - 4.0) < 0.15);
       QVERIFY(std::abs(ink.center().x() - areaPx.center().x()) <= 2);
     }
+  }
+
+  // Rows from the database through the report's own read-only connection:
+  // the order's lines only, in the order of the query, Null printed as nothing.
+  void rowsFromTheDatabase() {
+    tarvex::test::TestDb db;
+    db.exec(
+        "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, MyWidth_2, Order_Num, Order_Date) VALUES"
+        " (5, NULL, 37.5, 120, 'אור', 0, 7, '2024-03-05'),"
+        " (2, 'קליל 7000', 33.333333333333336, 150.25, 'אור', 0, 7, '2024-03-04'),"
+        " (1, 'אחר', 999, 999, 'אור', 0, 8, '2024-03-04');");
+    std::shared_ptr<store::Database> cn;
+    OpenReportConnection(cn, db.path());
+    DataReport1 w;
+    w.setDataSource(cn->openDynaset("SELECT * FROM Cuts WHERE ORDER_NUM = 7 ORDER BY NUM ASC"));
+    cn.reset();  // the report keeps its rows' connection
+    QCOMPARE(w.pageCount(), 1);
+    const QString pdf = path("database.pdf");
+    QVERIFY(w.exportPdf(pdf));
+    const auto words = pdfWords(pdf);
+    auto at = [&](const char* item, int slot) { return textIn(words, 1, geo_.detail(item, slot)); };
+    QCOMPARE(at("Text24", 0), QStringLiteral("2"));
+    QCOMPARE(at("Text24", 1), QStringLiteral("5"));
+    QCOMPARE(at("Width1", 0), QStringLiteral("33.3333333333333"));
+    QCOMPARE(at("Height1", 0), QStringLiteral("150.25"));
+    QCOMPARE(at("Width1", 1), QStringLiteral("37.5"));
+    QCOMPARE(at("Height1", 1), QStringLiteral("120"));
+    QCOMPARE(at("Width2", 1), QStringLiteral("0"));
+    QCOMPARE(at("Text3", 1), squeeze(report::generalText(QDate(2024, 3, 5))));
+    QCOMPARE(textIn(words, 1, geo_.detail("Text1", 0), true), squeeze(QStringLiteral("קליל 7000")));
+    QCOMPARE(textIn(words, 1, geo_.detail("Text1", 1), true), QString());  // Null name
+    QCOMPARE(at("Text4", 1), QString());                                     // Null size
+    QCOMPARE(at("Text24", 2), QString());                                     // no third block
+    for (const auto& word : words) QVERIFY(word.text != QLatin1String("999"));
   }
 
   void exportToUnwritablePathFails() {

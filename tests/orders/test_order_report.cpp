@@ -1,8 +1,11 @@
 // The order report: rendered to PDF and read back, and its preview window.
 #include <QAction>
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -243,6 +246,43 @@ class TestOrderReport : public QObject {
     QCOMPARE(at("Text4", 1), QString());                                     // Null size
     QCOMPARE(at("Text24", 2), QString());                                     // no third block
     for (const auto& word : words) QVERIFY(word.text != QLatin1String("999"));
+  }
+
+  // Print offers the print dialog; cancelled, nothing happens. A printer gets every page.
+  // Export writes the file the user picks.
+  void printing() {
+    DataReport1 w;
+    w.setRows(sampleRows(9));
+    w.Show();
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      sawDialog = dialog != nullptr;
+      if (dialog) dialog->reject();
+    });
+    w.findChild<QAction*>(QStringLiteral("CmdPrint"))->trigger();
+    QVERIFY(sawDialog);
+
+    // Export asks where to write the PDF.
+    const QString exported = path("exported.pdf");
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        dialog->selectFile(exported);
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    });
+    w.findChild<QAction*>(QStringLiteral("CmdExport"))->trigger();
+    QCOMPARE(pdfPages(exported).size(), 3);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = path("printer.pdf");
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(w.report().pageLayout());
+    QVERIFY(w.report().render(printer, true));
+    const auto words = pdfWords(pdf);
+    for (int page = 1; page <= 3; ++page)
+      QCOMPARE(textIn(words, page, geo_.footer("Label3")), QString::number(page));
   }
 
   void exportToUnwritablePathFails() {

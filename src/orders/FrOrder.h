@@ -132,9 +132,6 @@ class FrOrder : public QWidget {
 
   QTimer* Timer1 = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void buildControls();
   void resetOpeningBoxes();

@@ -45,6 +45,10 @@ std::string linesByDateSql(std::int64_t order) {
   return "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY ORDER_DATE ASC";
 }
 
+std::string printLinesSql(std::int64_t order) {
+  return "SELECT * FROM Cuts WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY NUM ASC";
+}
+
 std::string orderRowSql(std::int64_t order) {
   return "SELECT * FROM Orders WHERE Number = " + std::to_string(order);
 }

@@ -49,6 +49,8 @@ double roundHalfEven(double x);
 std::string linesByNumberSql(std::int64_t order);
 std::string linesByDateSql(std::int64_t order);
 std::string orderRowSql(std::int64_t order);
+// The lines as the report takes them: "SELECT * FROM Cuts WHERE ORDER_NUM = n ORDER BY NUM ASC".
+std::string printLinesSql(std::int64_t order);
 
 struct AddedLine {
   std::int64_t Num = 0;

@@ -136,10 +136,17 @@ int rowsOf(const DataSource* ds) {
 
 FrOrder::FrOrder(QWidget* parent) : QWidget(parent) {
   buildControls();
-  Form_Load();
+  try {
+    Form_Load();
+  } catch (...) {
+    detachHandlers();
+    throw;
+  }
 }
 
-FrOrder::~FrOrder() {
+FrOrder::~FrOrder() { detachHandlers(); }
+
+void FrOrder::detachHandlers() {
   // The data sources raise Validate as they close; the labels may be gone by then.
   for (QObject* ds : findChildren<DataSource*>()) ds->disconnect(this);
   Timer1->disconnect(this);

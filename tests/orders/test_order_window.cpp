@@ -278,6 +278,15 @@ class TestOrderWindow : public QObject {
     QVERIFY(none.texts.isEmpty());
   }
 
+  void aLoadThatFailsLeavesNoWindow() {
+    globals().DbPath = file->dir() + "/missing.mdb";
+    globals().CurOrderNum = 2;
+    QVERIFY_THROWS_EXCEPTION(store::EngineError, window<FrOrder>());
+    QVERIFY(!loadedWindow<FrOrder>());
+    globals().DbPath = file->path();
+    QCOMPARE(open(2)->LabelOrderNum->text(), QStringLiteral("2"));
+  }
+
   void linesAreListedByDay() {
     addLines(2, {1}, "2024-05-03");
     addLines(2, {2}, "2024-05-01");

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,35 @@ void OrdersLastRow_Raw(benchmark::State& state) {
     sqlite3* db = rawOpen(path);
     auto keys = rawKeys(db, "SELECT rowid FROM Orders ORDER BY Number, rowid");
     sqlite3_stmt* row = rawPrepare(db, kOrdersRow);
+    sqlite3_bind_int64(row, 1, keys.back());
+    sqlite3_step(row);
+    benchmark::DoNotOptimize(sqlite3_column_int64(row, 0));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+  }
+}
+
+// The whole Cuts table (330,000 lines) as a table recordset, moved to its last row: only the
+// row ids are read at open.
+
+void CutsTableLastRow_Layer(benchmark::State& state) {
+  const std::string& path = fullDbPath();
+  for (auto _ : state) {
+    auto db = Database::open(path);
+    auto rs = db->openTable("Cuts");
+    rs->moveLast();
+    benchmark::DoNotOptimize(rs->value("Num").toInt());
+  }
+}
+
+void CutsTableLastRow_Raw(benchmark::State& state) {
+  const std::string& path = fullDbPath();
+  const std::string rowSql = "SELECT " + cutsColumns() + " FROM Cuts WHERE rowid = ?1";
+  for (auto _ : state) {
+    sqlite3* db = rawOpen(path);
+    auto keys = rawKeys(db, "SELECT rowid FROM Cuts");
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    sqlite3_stmt* row = rawPrepare(db, rowSql);
     sqlite3_bind_int64(row, 1, keys.back());
     sqlite3_step(row);
     benchmark::DoNotOptimize(sqlite3_column_int64(row, 0));
@@ -199,6 +229,8 @@ void AppendLine_Raw(benchmark::State& state) {
 
 BENCHMARK(OrdersLastRow_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdersLastRow_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(CutsTableLastRow_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(CutsTableLastRow_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrderLines_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OrderLines_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AppendLine_Layer)->Unit(benchmark::kMicrosecond);

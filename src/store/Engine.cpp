@@ -830,13 +830,17 @@ Recordset::Recordset(std::shared_ptr<Database> db, std::string table) : db_(std:
 void Recordset::loadKeys() const {
   std::string sql = "SELECT rowid FROM " + quoteName(table_);
   if (!where_.empty()) sql += " WHERE " + where_;
-  sql += " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
+  // In plain rowid order the ids are sorted here: the database may then read them from its
+  // smallest index instead of every page of the table.
+  const bool byRowid = where_.empty() && orderBy_.empty();
+  if (!byRowid) sql += " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
   // Dynaset texts carry their own numbers, so they are not worth keeping prepared.
   Statement st(*db_, sql, table_, isTable_);
   st.bindAll(params_);
   std::vector<std::int64_t> keys;
   keys.reserve(keys_.size());
   while (st.step()) keys.push_back(st.int64(0));
+  if (byRowid && !std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
   keys_ = std::move(keys);
   keysStale_ = false;
   rowLoaded_ = false;

@@ -42,6 +42,16 @@ std::vector<std::int64_t> rawKeys(sqlite3* db, const std::string& sql) {
   return keys;
 }
 
+// The first column of the row with that id, read by a statement prepared for it.
+std::int64_t rawFirstColumn(sqlite3* db, const std::string& sql, std::int64_t key) {
+  sqlite3_stmt* row = rawPrepare(db, sql);
+  sqlite3_bind_int64(row, 1, key);
+  sqlite3_step(row);
+  std::int64_t value = sqlite3_column_int64(row, 0);
+  sqlite3_finalize(row);
+  return value;
+}
+
 const char* const kOrdersRow =
     "SELECT Number, Order_Date, Open_Close, CustomerName, CustomerAddress, CustomerTel FROM Orders WHERE rowid = ?1";
 
@@ -81,11 +91,7 @@ void OrdersLastRow_Raw(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = rawOpen(path);
     auto keys = rawKeys(db, "SELECT rowid FROM Orders ORDER BY Number, rowid");
-    sqlite3_stmt* row = rawPrepare(db, kOrdersRow);
-    sqlite3_bind_int64(row, 1, keys.back());
-    sqlite3_step(row);
-    benchmark::DoNotOptimize(sqlite3_column_int64(row, 0));
-    sqlite3_finalize(row);
+    benchmark::DoNotOptimize(rawFirstColumn(db, kOrdersRow, keys.back()));
     sqlite3_close(db);
   }
 }
@@ -110,11 +116,7 @@ void CutsTableLastRow_Raw(benchmark::State& state) {
     sqlite3* db = rawOpen(path);
     auto keys = rawKeys(db, "SELECT rowid FROM Cuts");
     if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
-    sqlite3_stmt* row = rawPrepare(db, rowSql);
-    sqlite3_bind_int64(row, 1, keys.back());
-    sqlite3_step(row);
-    benchmark::DoNotOptimize(sqlite3_column_int64(row, 0));
-    sqlite3_finalize(row);
+    benchmark::DoNotOptimize(rawFirstColumn(db, rowSql, keys.back()));
     sqlite3_close(db);
   }
 }

@@ -1,12 +1,23 @@
 // The engine layer over SQLite.
 //
-// Errors: SQLite result codes become the classic engine's numbers (see engineError below).
-// A lock held by another station (SQLITE_BUSY after the busy timeout) is 3261 while the file
-// is being opened and 3260 for any later statement; 3262 is not raised.
+// Errors: SQLite result codes become the classic engine's numbers (engineError below):
+//   path empty, folder missing, a part of the path not a folder, a folder given as the file  3044
+//   file missing 3024; I/O failure, file or folder not accessible 3043; disk full 3035
+//   not a database (also a corrupt file) 3343; read-only file or handle 3027
+//   lock held by another station (SQLITE_BUSY after the busy timeout): 3261 while the file is
+//   being opened, 3260 for any later statement (the description names the table, or the file
+//   for free statements and transactions); 3262 is not raised
+//   duplicate in a unique index 3022; unknown table in a recordset 3078; unknown field 3265
+//   SQL syntax 3075; anything else 3146 with SQLite's own message.
 //
 // Recordsets are keyset-driven: opening reads the row ids in order and nothing else; a row's
 // values are read when the row is first asked for after a move. No statement stays active
 // between calls, so a recordset never holds a read lock on the file.
+//
+// AddNew ... Update leaves the row that was current current, and adds the new row at the end
+// of the recordset's ids, so MoveLast reaches it. Delete leaves the position on the deleted
+// row (reading it gives 3167) until the next move; MoveNext then reaches the following row.
+// A row deleted by another station reads as deleted (3167) too, but moves do not skip it.
 #include "store/Engine.h"
 
 #include <sqlite3.h>

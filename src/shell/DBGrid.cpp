@@ -505,6 +505,8 @@ class DBGrid::Private::GridView : public QTableView {
     verticalHeader()->viewport()->installEventFilter(this);
     horizontalHeader()->viewport()->installEventFilter(this);
   }
+  // Typing letters does not jump to a row: only clicks, arrows and code move it.
+  void keyboardSearch(const QString&) override {}
   // Commits the open editor's text into the row and closes the editor.
   void finishEdit() {
     if (state() != EditingState) return;
@@ -577,6 +579,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
   d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   d->view->setSortingEnabled(false);
+  d->view->setCornerButtonEnabled(false);  // no select-all: Delete must never meet every row by surprise
   d->view->setWordWrap(false);
   d->view->verticalHeader()->setVisible(true);
   d->view->verticalHeader()->setMinimumWidth(16);

@@ -16,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "entry/KeyMoves.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
@@ -60,40 +61,6 @@ QString shown(const store::Value& v, store::FieldType type, int decimals) {
     case K::Date: return QString::fromStdString(v.toText());
   }
   return {};
-}
-
-// The classic key code of a key: letters and digits as their upper-case
-// ASCII code, the named keys as the classic virtual keys; 0 for the rest.
-int classicKeyCode(int key) {
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
-
-int classicShift(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 bool movesCursor(int key) {
@@ -542,7 +509,7 @@ class DBGrid::Private::GridView : public QTableView {
 
 void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
   QPointer<GridView> alive(this);
-  emit grid_->KeyDown(classicKeyCode(e->key()), classicShift(e->modifiers()));
+  emit grid_->KeyDown(classicKeyCode(e), classicShift(e));
   if (!alive) return;
   if (e->key() == Qt::Key_Delete && d_->deleteMarked()) {
     e->accept();

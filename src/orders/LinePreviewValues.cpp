@@ -28,7 +28,7 @@ std::string numberText(double value, const std::string& decimalSeparator) {
   if (exponent < -4 || exponent >= 15) {
     out += digits[0];
     if (digits.size() > 1) out += decimalSeparator + digits.substr(1);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + exp;
   }
@@ -41,7 +41,7 @@ std::string numberText(double value, const std::string& decimalSeparator) {
 }
 
 std::string dateText(const store::Date& date, const std::string& separator) {
-  char dd[8], mm[8], yyyy[16];
+  char dd[16], mm[16], yyyy[16];
   std::snprintf(dd, sizeof dd, "%02d", date.day);
   std::snprintf(mm, sizeof mm, "%02d", date.month);
   std::snprintf(yyyy, sizeof yyyy, "%04d", date.year);

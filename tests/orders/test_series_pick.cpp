@@ -27,11 +27,10 @@ MonoblockInput ticked() {
   return m;
 }
 
-const SeriesPick& picked(const std::variant<SeriesPick, PickRefusal>& r) {
+SeriesPick picked(const std::variant<SeriesPick, PickRefusal>& r) {
   EXPECT_TRUE(std::holds_alternative<SeriesPick>(r))
       << (std::holds_alternative<PickRefusal>(r) ? std::get<PickRefusal>(r).message : "");
-  static SeriesPick none;
-  return std::holds_alternative<SeriesPick>(r) ? std::get<SeriesPick>(r) : none;
+  return std::holds_alternative<SeriesPick>(r) ? std::get<SeriesPick>(r) : SeriesPick{};
 }
 
 }  // namespace
@@ -65,7 +64,7 @@ TEST(SeriesPick, DoorOnlyForExactlyD2000) {
 }
 
 TEST(SeriesPick, PlainPickGivesTheRowsTextsAndTheOrdinaryKind) {
-  const SeriesPick& p = picked(planPick(row(Value("d2000")), MonoblockInput{}));
+  const SeriesPick p = picked(planPick(row(Value("d2000")), MonoblockInput{}));
   EXPECT_EQ(p.name, "חלון 7000");
   EXPECT_EQ(p.nativ, "2");
   EXPECT_EQ(p.kanaf, "3");
@@ -77,7 +76,7 @@ TEST(SeriesPick, PlainPickGivesTheRowsTextsAndTheOrdinaryKind) {
 
 TEST(SeriesPick, MonoblockPickReadsTheBoxesHundredthsAsHundredths) {
   {
-    const SeriesPick& p = picked(planPick(row(), ticked()));
+    const SeriesPick p = picked(planPick(row(), ticked()));
     EXPECT_TRUE(p.monoblock);
     EXPECT_DOUBLE_EQ(p.monoWidthCut, 2.8);
     EXPECT_DOUBLE_EQ(p.monoHeightCut, 18);
@@ -94,7 +93,7 @@ TEST(SeriesPick, MonoblockPickReadsTheBoxesHundredthsAsHundredths) {
   m.heightWhole = "20";
   m.heightHundredths = "08";
   m.slatHundredths = "05";
-  const SeriesPick& p = picked(planPick(row(), m));
+  const SeriesPick p = picked(planPick(row(), m));
   EXPECT_DOUBLE_EQ(p.monoWidthCut, 2.05);
   EXPECT_DOUBLE_EQ(p.monoHeightCut, 20.08);
   EXPECT_DOUBLE_EQ(p.slatThick, 4.05);

@@ -91,9 +91,10 @@ void FormSelectSerial::buildControls() {
   for (const char* field : {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
                             "Kanaf_Num"})
     DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 64);
-  DBGrid1->setColumnWidth(1, 64);
-  DBGrid1->setColumnWidth(2, 192);
+  DBGrid1->setColumnWidth(0, 70);
+  DBGrid1->setColumnWidth(1, 70);
+  DBGrid1->setColumnWidth(2, 210);
+  DBGrid1->setMinimumWidth(400);
   DBGrid1->setDataSource(DataSerials);
   connect(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); });
   connect(DBGrid1, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); });
@@ -141,7 +142,10 @@ void FormSelectSerial::buildControls() {
     for (QLineEdit* box : {TextNum[2 * k], TextNum[2 * k + 1]}) {
       box->setFrame(false);
       box->setFont(plain);
+      // Room for its few digits, no more.
+      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, u'0')) + 8);
     }
+    Picture1[k]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
   ComboMonoBlock->setFont(plain);
   Combo_U_Thick->setFont(plain);
@@ -159,9 +163,9 @@ void FormSelectSerial::buildControls() {
   QLabel* captions[5] = {Label1[0], Label1[1], Label1[3], Label1[5], Label1[6]};
   for (int r = 0; r < 5; ++r) {
     rows->addWidget(captions[r], r, 0, Qt::AlignVCenter);
-    rows->addWidget(inputs[r], r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    rows->addWidget(inputs[r], r, 1, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   }
-  rows->setColumnStretch(0, 1);
+  rows->setColumnStretch(2, 1);
   ComboMonoBlock->setMinimumWidth(ComboMonoBlock->sizeHint().width());
 
   // Grid over its buttons at the right, the monoblock part at the left.
@@ -188,7 +192,7 @@ void FormSelectSerial::buildControls() {
                       TextNum[0],      CheckKind, ComboMonoBlock, TextNum[4], TextNum[5], Combo_U_Thick};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-  setFixedSize(QSize(720, 380).expandedTo(sizeHint()));
+  setFixedSize(QSize(760, 360).expandedTo(sizeHint()));
 }
 
 void FormSelectSerial::showEvent(QShowEvent* event) {

@@ -111,7 +111,6 @@ void FormView::buildControls() {
     f.setUnderline(underline);
     l->setFont(f);
     l->setAlignment(right);
-    l->setAttribute(Qt::WA_TranslucentBackground);
     return l;
   };
   // A label showing a number reads left to right, so a minus stays in front.
@@ -233,7 +232,7 @@ void FormView::buildControls() {
   all->addLayout(buttons);
 
   setTabOrder(CmdPrint, CmdClose);
-  setFixedSize(QSize(860, 560).expandedTo(sizeHint()));
+  setFixedSize(QSize(800, 420).expandedTo(sizeHint()));
 }
 
 void FormView::showEvent(QShowEvent* event) {
@@ -331,23 +330,38 @@ void FormView::CmdPrint_Click() {
   printOn(device);
 }
 
-void FormView::printOn(QPrinter& printer) {
+QImage FormView::printPicture(double scale) {
   CmdPrint->hide();
   CmdClose->hide();
-  QPainter painter;
-  if (painter.begin(&printer)) {
-    // As large as on the screen, smaller if the page is narrower; at the top, centred.
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    double scale = printer.resolution() / screenDpi;
-    scale = std::min({scale, page.width() / width(), page.height() / height()});
-    painter.translate((page.width() - width() * scale) / 2, 0);
+  QImage picture((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
     render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
   }
   CmdPrint->show();
   CmdClose->show();
+  return picture;
+}
+
+void FormView::printOn(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    // A printer that cannot start: nothing is printed and the window stays as it was.
+    return;
+  }
+  // As large as on the screen, smaller if the page is narrower; at the top, centred.
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  double scale = printer.resolution() / screenDpi;
+  scale = std::min({scale, page.width() / width(), page.height() / height()});
+  const QRectF target((page.width() - width() * scale) / 2, 0, width() * scale, height() * scale);
+  // The picture is drawn at no more than 300 dots to the inch: sharp on paper, small in memory.
+  const double pictureScale = std::min(scale, 300.0 / screenDpi);
+  painter.drawImage(target, printPicture(pictureScale));
+  painter.end();
 }
 
 void FormView::CmdClose_Click() { unloadWindow(this); }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <array>
 
+class QImage;
 class QLabel;
 class QPrinter;
 class QToolButton;
@@ -43,9 +44,11 @@ class FormView : public QDialog {
   void CmdPrint_Click();  // prints the window as a picture, without its buttons
   void CmdClose_Click();
 
-  // Prints the window's client area without the two buttons on printer;
-  // failures are ignored. CmdPrint_Click uses the default printer.
+  // Prints the window's client area as a picture without the two buttons on
+  // printer; failures are ignored. CmdPrint_Click uses the default printer.
   void printOn(QPrinter& printer);
+  // That picture, at scale times the window's size on the screen.
+  QImage printPicture(double scale);
 
   // ---- Controls (objectName = member name; arrays Name_Index) -------------
   QLabel* Label1 = nullptr;   // title

@@ -73,9 +73,11 @@ std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& r
   };
   for (const Box& b : boxes) {
     const std::optional<double> v = twoBoxValue(b.whole, b.hundredths);
-    if (!v)
-      return PickRefusal{std::string("הערך בשדה '") + b.caption + "' אינו מספר. תקן אותו ובחר שוב.",
-                         b.index};
+    if (!v) {
+      // The box to mend: the whole part unless only the hundredths are wrong.
+      const int bad = twoBoxValue(b.whole, "0") ? b.index + 1 : b.index;
+      return PickRefusal{std::string("הערך בשדה '") + b.caption + "' אינו מספר. תקן אותו ובחר שוב.", bad};
+    }
     *b.target = *v;
   }
   pick.uThick = mono.uThickText;

@@ -59,7 +59,7 @@ struct SeriesPick {
 };
 
 // Why a pick was refused: the message, and for a box that holds no number,
-// which of the picker's boxes (its whole-part index) should get the focus.
+// which of the picker's boxes (its TextNum index) should get the focus.
 struct PickRefusal {
   std::string message;
   int focusBox = -1;

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QToolButton>
 
 #include "PreviewFixture.h"
@@ -48,21 +46,11 @@ QStringList texts(const std::array<QLabel*, 4>& labels) {
   return out;
 }
 
-// The text of a PDF in reading order, without the direction marks pdftotext adds.
-QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return {};
-  QString text = QString::fromUtf8(p.readAllStandardOutput());
-  text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-  return text;
-}
-
 }  // namespace
 
 class TestLinePreview : public QObject {
   Q_OBJECT
-  QTemporaryDir dir_;
+  std::unique_ptr<QTemporaryDir> dir_;
   FrOrder* order_ = nullptr;
 
   // The order window set for a line of the series: as a pick leaves it.
@@ -86,12 +74,17 @@ class TestLinePreview : public QObject {
     std::vector<store::Value> v = {store::Value(1), store::Value(name.toStdString()), 100.0, 210.0, 100.0, 210.0,
                                    100.0 / 3, 201.0, 0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < 4; ++i) {
-      v.push_back(withTexts ? store::Value("סוג " + std::to_string(i)) : store::Value());
-      v.push_back(withTexts ? store::Value("צבע " + std::to_string(i)) : store::Value());
-      v.push_back(i == 0 ? 2 : 3);  // a door line stores the sashes once
+      store::Value kind, color;
+      if (withTexts) {
+        kind = "סוג " + std::to_string(i);
+        color = "צבע " + std::to_string(i);
+      }
+      v.push_back(kind);
+      v.push_back(color);
+      v.emplace_back(i == 0 ? 2 : 3);  // a door line stores the sashes once
     }
-    v.push_back(store::Value(1));
-    v.push_back(store::Value(store::Date{2020, 1, 15}));
+    v.emplace_back(1);
+    v.emplace_back(store::Date{2020, 1, 15});
     fixture::sql(
         "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H,"
         " Reshet_W, Reshet_H, Mashof_Kind, Mahkof_Color, Mahkof_Count, Kanaf_Kind, Kanaf_Color, Kanaf_Count,"
@@ -119,14 +112,18 @@ class TestLinePreview : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    fixture::makeDatabase(dir_);
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
     addLookups();
     order_ = fixture::openOrderWindow();
     QVERIFY(order_);
   }
 
-  void cleanup() { fixture::unloadAll(); }
+  void cleanup() {
+    fixture::unloadAll();
+    dir_.reset();
+  }
 
   void noSeriesIsRefusedAndNothingOpens() {
     fixture::MessageCatcher boxes;
@@ -326,19 +323,32 @@ class TestLinePreview : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(view));
     const QRect countAt = view->LabelCount[0]->geometry();
 
-    const QString pdf = dir_.filePath(QStringLiteral("preview.pdf"));
+    // The picture: the labels are on it, the buttons are not.
+    const QImage picture = view->printPicture(2.0);
+    QCOMPARE(picture.size(), view->size() * 2);
+    auto darkPixels = [&picture](const QRect& r) {
+      int dark = 0;
+      const QRect area(r.topLeft() * 2, r.size() * 2);
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          if (qGray(picture.pixel(x, y)) < 128) ++dark;
+      return dark;
+    };
+    QCOMPARE(darkPixels(view->CmdPrint->geometry()), 0);
+    QCOMPARE(darkPixels(view->CmdClose->geometry()), 0);
+    QVERIFY(darkPixels(view->LabelWidth[0]->geometry()) > 0);
+    QVERIFY(darkPixels(view->Label1->geometry()) > 0);
+    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+    QCOMPARE(view->LabelCount[0]->geometry(), countAt);
+
+    // On a printer (here a PDF file) the same picture makes one page.
+    const QString pdf = dir_->filePath(QStringLiteral("preview.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     view->printOn(printer);
-    const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("חלון הדפסה")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("משקוף")));
-    QVERIFY(text.contains(QStringLiteral("רוחב הפתח")));
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
-    QVERIFY(!words.contains(QStringLiteral("הדפס")) && !words.contains(QStringLiteral("סגור")));
+    QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
-    QCOMPARE(view->LabelCount[0]->geometry(), countAt);
 
     // The default printer, when there is none: nothing happens and the buttons are back.
     if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is installed; not printing on it");

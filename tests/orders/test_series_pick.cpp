@@ -132,7 +132,7 @@ TEST(SeriesPick, RefusedWhenATickedBoxHoldsNoNumber) {
     const char* caption;
   } cases[] = {
       {&MonoblockInput::widthWhole, 0, "הורדה מהרוחב"},
-      {&MonoblockInput::heightHundredths, 2, "הורדה מהגובה"},
+      {&MonoblockInput::heightHundredths, 3, "הורדה מהגובה"},
       {&MonoblockInput::slatWhole, 4, "עובי שלב"},
   };
   for (const Case& c : cases) {

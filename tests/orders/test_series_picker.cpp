@@ -48,10 +48,13 @@ QWidget* focused() { return QApplication::focusWidget(); }
 
 class TestSeriesPicker : public QObject {
   Q_OBJECT
-  QTemporaryDir dir_;
+  std::unique_ptr<QTemporaryDir> dir_;
   FrOrder* order_ = nullptr;
 
   FormSelectSerial* openPicker() {
+    // A picker unloaded by a pick is gone once its deletion has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (loadedWindow<FormSelectSerial>()) qWarning("the last picker is still loaded");
     FormSelectSerial::Open();
     auto* w = loadedWindow<FormSelectSerial>();
     if (w && !QTest::qWaitForWindowActive(w)) return nullptr;
@@ -66,17 +69,21 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(w->DataSerials->currentRow(), row);
   }
 
-  static void tick(FormSelectSerial* w) { QTest::mouseClick(w->CheckKind, Qt::LeftButton, {}, QPoint(8, w->CheckKind->height() / 2)); }
+  static void tick(FormSelectSerial* w) { w->CheckKind->click(); }
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    fixture::makeDatabase(dir_);
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
     order_ = fixture::openOrderWindow();
     QVERIFY(order_);
   }
 
-  void cleanup() { fixture::unloadAll(); }
+  void cleanup() {
+    fixture::unloadAll();
+    dir_.reset();
+  }
 
   void opensInItsDesignState() {
     addSeries();
@@ -397,7 +404,7 @@ class TestSeriesPicker : public QObject {
       QCOMPARE(order_->LabelSerial->text(), QString());
       QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
     }
-    if (badBox >= 0) QCOMPARE(focused(), w->TextNum[badBox & ~1]);
+    if (badBox >= 0) QCOMPARE(w->focusWidget(), w->TextNum[badBox]);
   }
 };
 

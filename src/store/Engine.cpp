@@ -99,6 +99,9 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
         return {err::DuplicateKey, "The changes would create duplicate values in an index of " + q + "."};
       break;
     case SQLITE_ERROR:
+      if (contains(message, "after drop column") || contains(message, "cannot drop PRIMARY KEY") ||
+          contains(message, "cannot drop UNIQUE"))
+        return {err::FieldInIndex, "A field of an index of " + q + " cannot be deleted."};
       if (contains(message, "no such table"))
         return {err::InputTableNotFound, "Cannot find the table " + q + " (" + message + ")."};
       if (contains(message, "no such column"))
@@ -109,8 +112,6 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
       if (contains(message, "already exists")) return {err::TableExists, "Table " + q + " already exists."};
       if (contains(message, "duplicate column name"))
         return {err::FieldExists, "A field of that name already exists in " + q + "."};
-      if (contains(message, "cannot drop") && (contains(message, "index") || contains(message, "PRIMARY KEY")))
-        return {err::FieldInIndex, "A field of an index of " + q + " cannot be deleted."};
       break;
     default:
       break;
@@ -262,6 +263,22 @@ Value fromStorage(const FieldDef& f, const Value& raw) {
 }
 
 [[noreturn]] void throwError(int number, const std::string& description) { throw EngineError(number, description); }
+
+[[noreturn]] void noCurrentRecord(const std::string& table) {
+  throwError(err::NoCurrentRecord, "No current record (table '" + table + "').");
+}
+
+[[noreturn]] void recordDeleted(const std::string& table) {
+  throwError(err::RecordDeleted, "Record is deleted (table '" + table + "').");
+}
+
+[[noreturn]] void withoutEdit(const std::string& table) {
+  throwError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit (table '" + table + "').");
+}
+
+[[noreturn]] void fieldNotFound(const std::string& table, const std::string& field) {
+  throwError(err::ItemNotFound, "Item '" + field + "' not found in the fields of '" + table + "'.");
+}
 
 }  // namespace
 
@@ -736,7 +753,7 @@ void TableDef::deleteField(const std::string& name) {
   ColumnInfo info = readColumns(*db_, name_);
   auto it = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldDef& f) { return iequals(f.name, name); });
   if (it == info.fields.end())
-    throwError(err::ItemNotFound, "Item '" + name + "' not found in the fields of the table '" + name_ + "'.");
+    fieldNotFound(name_, name);
   std::string sql = "ALTER TABLE " + quoteName(name_);
   if (info.fields.size() == 1 && !info.hasPlaceholder)
     sql += " RENAME COLUMN " + quoteName(it->name) + " TO " + quoteName(kPlaceholderColumn);
@@ -811,8 +828,8 @@ void Recordset::requireOpen() const { db_->requireOpen(); }
 
 void Recordset::requireCurrent() const {
   requireOpen();
-  if (deletedHere_) throwError(err::RecordDeleted, "Record is deleted (table '" + table_ + "').");
-  if (bof() || eof()) throwError(err::NoCurrentRecord, "No current record (table '" + table_ + "').");
+  if (deletedHere_) recordDeleted(table_);
+  if (bof() || eof()) noCurrentRecord(table_);
 }
 
 void Recordset::requireField(int position) const {
@@ -825,18 +842,27 @@ void Recordset::loadRow() const {
   if (rowLoaded_ && rowKey_ == key) return;
   Statement st(*db_, selectRowSql_, table_);
   st.bind(1, Value(key));
-  if (!st.step()) throwError(err::RecordDeleted, "Record is deleted (table '" + table_ + "').");
+  if (!st.step()) recordDeleted(table_);
   row_.resize(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) row_[i] = fromStorage(fields_[i], st.column(static_cast<int>(i)));
   rowKey_ = key;
   rowLoaded_ = true;
 }
 
-// A move drops a pending edit and the key of a row deleted here.
-void Recordset::beforeMove() {
+// A move drops a pending edit. The key of a row deleted here is dropped too; the
+// answer says whether it was, the position then being on the row that followed it.
+bool Recordset::beforeMove() {
   requireOpen();
   editMode_ = EditMode::None;
   rowLoaded_ = false;
+  if (!deletedHere_) return false;
+  keys_.erase(keys_.begin() + pos_);
+  deletedHere_ = false;
+  return true;
+}
+
+void Recordset::requireRows() const {
+  if (keys_.empty()) noCurrentRecord(table_);
 }
 
 int Recordset::recordCount() const { return static_cast<int>(keys_.size()) - (deletedHere_ ? 1 : 0); }
@@ -847,45 +873,28 @@ bool Recordset::eof() const { return keys_.empty() || pos_ >= static_cast<int>(k
 
 void Recordset::moveFirst() {
   beforeMove();
-  if (deletedHere_) {
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
-  }
-  if (keys_.empty()) throwError(err::NoCurrentRecord, "No current record (table '" + table_ + "').");
+  requireRows();
   pos_ = 0;
 }
 
 void Recordset::moveLast() {
   beforeMove();
-  if (deletedHere_) {
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
-  }
-  if (keys_.empty()) throwError(err::NoCurrentRecord, "No current record (table '" + table_ + "').");
+  requireRows();
   pos_ = static_cast<int>(keys_.size()) - 1;
 }
 
 void Recordset::moveNext() {
-  beforeMove();
-  if (deletedHere_) {
-    // The following row has moved into the deleted row's place.
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
-    return;
-  }
-  if (eof()) throwError(err::NoCurrentRecord, "No current record (table '" + table_ + "').");
+  if (beforeMove()) return;  // the following row has taken the deleted row's place
+  if (eof()) noCurrentRecord(table_);
   ++pos_;
 }
 
 void Recordset::movePrevious() {
-  beforeMove();
-  if (deletedHere_) {
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
+  if (beforeMove()) {
     --pos_;
     return;
   }
-  if (bof()) throwError(err::NoCurrentRecord, "No current record (table '" + table_ + "').");
+  if (bof()) noCurrentRecord(table_);
   --pos_;
 }
 
@@ -896,10 +905,6 @@ int Recordset::absolutePosition() const {
 
 void Recordset::setAbsolutePosition(int pos) {
   beforeMove();
-  if (deletedHere_) {
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
-  }
   if (pos < 0 || pos >= static_cast<int>(keys_.size())) {
     pos_ = keys_.empty() ? -1 : pos_;
     throwError(err::InvalidArgument, "Invalid position " + std::to_string(pos) + " in '" + table_ + "'.");
@@ -939,10 +944,6 @@ void Recordset::seek(const Value& key) {
   const FieldDef& f = fields_[static_cast<std::size_t>(column)];
   Value stored = toStorage(table_, f, key, false);
   beforeMove();
-  if (deletedHere_) {
-    keys_.erase(keys_.begin() + pos_);
-    deletedHere_ = false;
-  }
   std::string sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + quoteName(f.name) + " = ?1 ORDER BY " +
                     (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid LIMIT 1";
   std::optional<std::int64_t> found;
@@ -975,7 +976,7 @@ int Recordset::fieldIndex(const std::string& name) const {
 
 Value Recordset::value(const std::string& name) const {
   int i = fieldIndex(name);
-  if (i < 0) throwError(err::ItemNotFound, "Item '" + name + "' not found in the fields of '" + table_ + "'.");
+  if (i < 0) fieldNotFound(table_, name);
   return value(i);
 }
 
@@ -995,7 +996,7 @@ Value Recordset::value(int position) const {
 
 void Recordset::setValue(const std::string& name, const Value& v) {
   int i = fieldIndex(name);
-  if (i < 0) throwError(err::ItemNotFound, "Item '" + name + "' not found in the fields of '" + table_ + "'.");
+  if (i < 0) fieldNotFound(table_, name);
   setValue(i, v);
 }
 
@@ -1003,7 +1004,7 @@ void Recordset::setValue(int position, const Value& v) {
   requireOpen();
   requireField(position);
   if (editMode_ == EditMode::None)
-    throwError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit (table '" + table_ + "').");
+    withoutEdit(table_);
   const auto p = static_cast<std::size_t>(position);
   const FieldDef& f = fields_[p];
   if (f.autoNumber) throwError(err::FieldNotUpdatable, "Field '" + table_ + "." + f.name + "' cannot be updated.");
@@ -1036,7 +1037,7 @@ void Recordset::edit() {
 void Recordset::update() {
   requireOpen();
   if (editMode_ == EditMode::None)
-    throwError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit (table '" + table_ + "').");
+    withoutEdit(table_);
   if (editMode_ == EditMode::AddNew) {
     std::string names, marks;
     std::vector<Value> values;
@@ -1069,7 +1070,7 @@ void Recordset::update() {
       st.step();
       if (sqlite3_changes(db_->raw()) == 0) {
         editMode_ = EditMode::None;
-        throwError(err::RecordDeleted, "Record is deleted (table '" + table_ + "').");
+        recordDeleted(table_);
       }
     }
   }
@@ -1080,7 +1081,7 @@ void Recordset::update() {
 void Recordset::cancelUpdate() {
   requireOpen();
   if (editMode_ == EditMode::None)
-    throwError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit (table '" + table_ + "').");
+    withoutEdit(table_);
   editMode_ = EditMode::None;
 }
 
@@ -1094,7 +1095,7 @@ void Recordset::deleteCurrent() {
   deletedHere_ = true;
   rowLoaded_ = false;
   if (sqlite3_changes(db_->raw()) == 0)
-    throwError(err::RecordDeleted, "Record is deleted (table '" + table_ + "').");
+    recordDeleted(table_);
 }
 
 bool Recordset::currentDeleted() const {

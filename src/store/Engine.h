@@ -240,7 +240,8 @@ class Recordset {
   void requireOpen() const;
   void requireCurrent() const;
   void requireField(int position) const;
-  void beforeMove();
+  bool beforeMove();
+  void requireRows() const;
   void positionAtStart();
 
   std::shared_ptr<Database> db_;

@@ -1,6 +1,8 @@
 // The two-box number inputs and sign boxes in a small window: moves between
 // boxes, refilling on leaving, the sign box's key filter, label and grid fonts.
 #include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -111,6 +113,26 @@ class TestNumberInput : public QObject {
       if (auto* edit = qobject_cast<QLineEdit*>(expected)) QCOMPARE(edit->selectedText(), edit->text());
       QCOMPARE(w.box(from)->text(), texts[from]);  // the key typed nothing
     }
+  }
+
+  // In a dialog an Enter that reached the box would also press the default button.
+  void moveKeysAreSwallowedInDialog() {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* input = new NumberInput(QStringLiteral("Picture1_0"), 0, EntryKind::SeriesPicker, "0", "00", &dialog);
+    auto* pick = new QPushButton(QStringLiteral("בחר"), &dialog);
+    pick->setDefault(true);
+    layout->addWidget(input);
+    layout->addWidget(pick);
+    QSignalSpy clicks(pick, &QPushButton::clicked);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    input->wholeBox()->setFocus();
+    QTest::keyClick(input->wholeBox(), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(input->hundredthsBox()));
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(dialog.isVisible());
   }
 
   void orderWindowSelectsTextOnEntry() {

@@ -36,6 +36,17 @@ inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int SyntaxError = 3075;
 inline constexpr int DiskFull = 3035;
 inline constexpr int Generic = 3146;          // any other engine failure
+inline constexpr int InvalidArgument = 3001;  // position out of range
+inline constexpr int NoCurrentIndex = 3019;   // seek without an index set
+inline constexpr int InputTableNotFound = 3078;  // recordset on a table that does not exist
+inline constexpr int FieldNotUpdatable = 3164;   // writing an AutoNumber column
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int NotSupported = 3251;     // operation not offered by this recordset type
+inline constexpr int NoFieldDefined = 3264;   // a table needs at least one column
+inline constexpr int FieldInIndex = 3280;     // a column of an index cannot be deleted
+inline constexpr int NumericOverflow = 3349;  // number out of the column's range
+inline constexpr int ObjectClosed = 3420;     // the database handle was closed
+inline constexpr int TypeConversion = 3421;   // value cannot be converted to the column's type
 }  // namespace err
 
 class EngineError : public std::runtime_error {
@@ -76,6 +87,7 @@ struct IndexDef {
 
 class Database;
 class Recordset;
+class Statement;
 
 // One table's definition, read when asked for; changes go straight to the file.
 class TableDef {
@@ -106,6 +118,10 @@ class Database : public std::enable_shared_from_this<Database> {
   static std::shared_ptr<Database> openReadOnly(const std::string& path);
   ~Database();
   Database(const Database&) = delete;
+  // How long a statement waits on another station's lock before it fails (ms, default 10000).
+  // Applies to handles opened afterwards.
+  static void setBusyTimeout(int milliseconds);
+  static int busyTimeout();
   Database& operator=(const Database&) = delete;
 
   const std::string& path() const { return path_; }
@@ -123,6 +139,8 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<Recordset> openTable(const std::string& table);
   // The rows of "SELECT * FROM table [WHERE ...] [ORDER BY ...]", updatable.
   std::unique_ptr<Recordset> openDynaset(const std::string& sql);
+  // The same with "?" parameters in the WHERE clause, bound to params.
+  std::unique_ptr<Recordset> openDynaset(const std::string& sql, const std::vector<Value>& params);
 
   // Runs a statement with no result rows; returns the number of rows changed.
   int execute(const std::string& sql, const std::vector<Value>& params = {});
@@ -140,10 +158,20 @@ class Database : public std::enable_shared_from_this<Database> {
   [[noreturn]] void fail(int rc, const std::string& what) const;
 
  private:
+  friend class Statement;
+  friend class TableDef;
+  friend class Recordset;
+  struct StatementCache;
   explicit Database(std::string path);
+  static std::shared_ptr<Database> openWith(const std::string& path, bool readOnly);
+  void requireOpen() const;
+  std::optional<std::string> findTable(const std::string& name) const;
+  std::string requireTable(const std::string& name, int errorNumber) const;
   sqlite3* db_ = nullptr;
   std::string path_;
   int transactionDepth_ = 0;
+  bool opening_ = false;
+  std::unique_ptr<StatementCache> cache_;
 };
 
 // A keyset-driven recordset: row ids in order, values read when a row is visited.
@@ -184,7 +212,8 @@ class Recordset {
 
   void addNew();
   void edit();
-  // Writes the pending row; after addNew the new row becomes current... (see Engine.cpp).
+  // Writes the pending row. After addNew the row that was current stays current; the new
+  // row is added at the end of the recordset's rows, so moveLast reaches it.
   void update();
   void cancelUpdate();
   bool editing() const { return editMode_ != EditMode::None; }
@@ -195,8 +224,10 @@ class Recordset {
   // Reads the row ids again from the database.
   void requery();
 
-  // Rowid of the current row (for grids and tests).
+  // Rowid of the current row (for grids and tests); 0 when no row is current.
   std::int64_t currentRowId() const;
+  // True for a table recordset, false for a dynaset.
+  bool isTable() const { return isTable_; }
 
  protected:
   Recordset(std::shared_ptr<Database> db, std::string table);
@@ -206,19 +237,30 @@ class Recordset {
   enum class EditMode { None, AddNew, Edit };
   void loadKeys();
   void loadRow() const;
+  void requireOpen() const;
+  void requireCurrent() const;
+  void requireField(int position) const;
+  bool beforeMove();
+  void requireRows() const;
+  void positionAtStart();
 
   std::shared_ptr<Database> db_;
   std::string table_;
+  bool isTable_ = true;
   std::string where_;    // WHERE clause of a dynaset, without the keyword
   std::string orderBy_;  // ORDER BY clause, without the keywords
+  std::vector<Value> params_;  // bound to the WHERE clause
   std::string index_;
+  std::vector<std::string> indexColumns_;
   std::vector<FieldDef> fields_;
+  std::string selectRowSql_;
   std::vector<std::int64_t> keys_;
-  std::vector<bool> deleted_;
-  int pos_ = -1;
+  bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
+  int pos_ = -1;              // -1 before the first row, keys_.size() after the last
   bool noMatch_ = false;
   EditMode editMode_ = EditMode::None;
-  std::vector<Value> pending_;
+  std::vector<Value> pending_;       // as read back
+  std::vector<Value> pendingStore_;  // as written
   std::vector<bool> pendingSet_;
   mutable std::vector<Value> row_;
   mutable std::int64_t rowKey_ = 0;

@@ -49,4 +49,10 @@ class Value {
   std::variant<std::monostate, std::int64_t, double, std::string, bool, Date> v_;
 };
 
+// A decimal number written with "." as the point and an optional leading "+" or "-"
+// (blanks around it allowed); nullopt for anything else, the empty text included.
+std::optional<double> parseDecimal(const std::string& text);
+// A double in general form: up to 15 significant digits, no trailing zeros (37.5, 120, 0).
+std::string formatDouble(double d);
+
 }  // namespace tarvex::store

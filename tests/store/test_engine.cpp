@@ -1,0 +1,740 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "TestDb.h"
+#include "store/Engine.h"
+
+using namespace tarvex::store;
+using tarvex::test::TestDb;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EngineError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+std::string quoted(Database& db, const std::string& sql) { return db.scalar(sql).toText(); }
+
+// Another station: a raw connection of its own on the same file.
+class Station {
+ public:
+  explicit Station(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  }
+  ~Station() { sqlite3_close(db_); }
+  int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+void addOrder(Database& db, int number, const char* date = "2024-01-01") {
+  db.execute("INSERT INTO Orders (Number, Order_Date) VALUES (?, ?)", {number, date});
+}
+
+std::vector<std::int64_t> column(Recordset& rs, const std::string& name) {
+  std::vector<std::int64_t> out;
+  if (rs.recordCount() == 0) return out;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(rs.value(name).toInt());
+  return out;
+}
+
+}  // namespace
+
+TEST(Engine, OpensAddsAndReadsBack) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  auto rs = db->openTable("orders");
+  EXPECT_EQ(rs->tableName(), "Orders");
+  EXPECT_TRUE(rs->isTable());
+  EXPECT_EQ(rs->recordCount(), 0);
+  EXPECT_TRUE(rs->bof());
+  EXPECT_TRUE(rs->eof());
+  EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), err::NoCurrentRecord);
+  rs->addNew();
+  rs->setValue("NUMBER", 1);
+  rs->setValue("Order_Date", Date{2024, 1, 2});
+  rs->setValue("CustomerName", "שלום");
+  rs->update();
+  EXPECT_EQ(rs->recordCount(), 1);
+  rs->moveLast();
+  EXPECT_EQ(rs->value("Number"), Value(1));
+  EXPECT_EQ(rs->value(1), Value(Date{2024, 1, 2}));
+  EXPECT_EQ(rs->value("Open_Close"), Value(false));
+  EXPECT_EQ(rs->value("customername"), Value("שלום"));
+  EXPECT_TRUE(rs->value("CustomerTel").isNull());
+  EXPECT_EQ(rs->fieldIndex("CUSTOMERTEL"), 5);
+  EXPECT_EQ(rs->fieldIndex("Nothing"), -1);
+  EXPECT_EQ(errorOf([&] { rs->value("Nothing"); }), err::ItemNotFound);
+  EXPECT_EQ(errorOf([&] { rs->value(6); }), err::ItemNotFound);
+  EXPECT_EQ(quoted(*db, "SELECT quote(Order_Date) || quote(Open_Close) FROM Orders"), "'2024-01-02'0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing converts to the column's type.
+
+TEST(Engine, WriteConversions) {
+  TestDb t;
+  t.exec("CREATE TABLE Conv (L LONG, B BYTE, D DOUBLE, F BOOLEAN, T TEXT(5), W DATE, S SHORT)");
+  struct Case {
+    const char* column;
+    Value in;
+    const char* stored;  // SQL quote() of the stored value, or nullptr when refused
+    int error;
+  } cases[] = {
+      {"D", "12.5", "12.5", 0},
+      {"D", "+3", "3.0", 0},
+      {"D", "-0.75", "-0.75", 0},
+      {"D", " 4.25 ", "4.25", 0},
+      {"D", 7, "7.0", 0},
+      {"D", Value(), "NULL", 0},
+      {"D", "abc", nullptr, err::TypeConversion},
+      {"D", "", nullptr, err::TypeConversion},
+      {"D", "1,5", nullptr, err::TypeConversion},
+      {"D", Date{2024, 1, 1}, nullptr, err::TypeConversion},
+      {"L", "42", "42", 0},
+      {"L", "-7", "-7", 0},
+      {"L", 3.6, "4", 0},
+      {"L", "2.5", "2", 0},
+      {"L", std::int64_t{2147483647}, "2147483647", 0},
+      {"L", std::int64_t{2147483648}, nullptr, err::NumericOverflow},
+      {"L", "x1", nullptr, err::TypeConversion},
+      {"S", 32767, "32767", 0},
+      {"S", -32769, nullptr, err::NumericOverflow},
+      {"B", 255, "255", 0},
+      {"B", "12", "12", 0},
+      {"B", 256, nullptr, err::NumericOverflow},
+      {"B", -1, nullptr, err::NumericOverflow},
+      {"F", 5, "1", 0},
+      {"F", -1, "1", 0},
+      {"F", 0, "0", 0},
+      {"F", true, "1", 0},
+      {"F", 0.5, "1", 0},
+      {"F", "-1", "1", 0},
+      {"F", Value(), "0", 0},
+      {"F", "x", nullptr, err::TypeConversion},
+      {"W", Date{2024, 1, 31}, "'2024-01-31'", 0},
+      {"W", "2024-02-01", "'2024-02-01'", 0},
+      {"W", "01/02/2024", nullptr, err::TypeConversion},
+      {"W", 5, nullptr, err::TypeConversion},
+      {"T", "abcde", "'abcde'", 0},
+      {"T", "אבגדה", "'אבגדה'", 0},
+      {"T", "abcdef", nullptr, err::FieldTooSmall},
+      {"T", 12, "'12'", 0},
+      {"T", 2.5, "'2.5'", 0},
+  };
+  auto db = Database::open(t.path());
+  auto rs = db->openTable("Conv");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " <- " + c.in.toText());
+    db->execute("DELETE FROM Conv");
+    rs->addNew();
+    EXPECT_EQ(errorOf([&] { rs->setValue(c.column, c.in); }), c.error);
+    rs->update();
+    if (c.stored)
+      EXPECT_EQ(quoted(*db, std::string("SELECT quote(") + c.column + ") FROM Conv"), c.stored);
+    else  // the refused value left the column as a new row has it
+      EXPECT_EQ(quoted(*db, std::string("SELECT quote(") + c.column + ") FROM Conv"), c.column[0] == 'F' ? "0" : "NULL");
+  }
+}
+
+TEST(Engine, ReadsInTheColumnsType) {
+  TestDb t;
+  t.exec(
+      "CREATE TABLE Conv (L LONG, D DOUBLE, F BOOLEAN, T TEXT(5), W DATE);"
+      "INSERT INTO Conv VALUES (7.0, 3, NULL, 12, '2024-03-04');"
+      "INSERT INTO Conv VALUES (NULL, NULL, 1, NULL, NULL);");
+  auto db = Database::open(t.path());
+  auto rs = db->openTable("Conv");
+  EXPECT_EQ(rs->value("L"), Value(7));
+  EXPECT_EQ(rs->value("D"), Value(3.0));
+  EXPECT_EQ(rs->value("F"), Value(false));  // Null reads false in a Boolean column
+  EXPECT_EQ(rs->value("T"), Value("12"));
+  EXPECT_EQ(rs->value("W"), Value(Date{2024, 3, 4}));
+  rs->moveNext();
+  EXPECT_TRUE(rs->value("L").isNull());
+  EXPECT_TRUE(rs->value("D").isNull());
+  EXPECT_EQ(rs->value("F"), Value(true));
+  EXPECT_TRUE(rs->value("T").isNull());
+  EXPECT_TRUE(rs->value("W").isNull());
+}
+
+TEST(Engine, TooLongTextWritesNothing) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  auto rs = db->openTable("Cuts");
+  rs->addNew();
+  rs->setValue("Order_Num", 1);
+  rs->setValue("Name", std::string(50, 'x'));
+  rs->setValue("Kind", "אבגדהוזחטיכלמנסעפצקר");  // 20 letters in 40 bytes
+  EXPECT_EQ(errorOf([&] { rs->setValue("NAME", std::string(51, 'y')); }), err::FieldTooSmall);
+  EXPECT_EQ(rs->value("Name"), Value(std::string(50, 'x')));  // the earlier value stays pending
+  rs->cancelUpdate();
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM Cuts"), Value(0));
+
+  // Nothing reaches the row being edited either.
+  db->execute("INSERT INTO Cuts (Name, Order_Num) VALUES ('old', 1)");
+  rs->requery();
+  rs->edit();
+  rs->setValue("Order_Num", 2);
+  try {
+    rs->setValue("Name", std::string(51, 'z'));
+    FAIL() << "a too long text was taken";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.number(), err::FieldTooSmall);
+    EXPECT_NE(e.description().find("Cuts.Name"), std::string::npos) << e.description();
+  }
+  rs->cancelUpdate();
+  EXPECT_EQ(quoted(*db, "SELECT Name || Order_Num FROM Cuts"), "old1");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves, keyset and deletion.
+
+TEST(Engine, KeysetReadsRowsWhenVisited) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {1, 2, 3}) addOrder(*db, n);
+  auto rs = db->openTable("Orders");
+  EXPECT_EQ(rs->recordCount(), 3);
+
+  // Changed and deleted by another station after the recordset was opened.
+  Station other(t.path());
+  other.exec("UPDATE Orders SET CustomerName = 'fresh' WHERE Number = 1");
+  other.exec("DELETE FROM Orders WHERE Number = 2");
+  other.exec("INSERT INTO Orders (Number) VALUES (4)");
+  EXPECT_EQ(rs->value("CustomerName"), Value("fresh"));
+  rs->moveNext();
+  EXPECT_TRUE(rs->currentDeleted());
+  EXPECT_EQ(errorOf([&] { rs->value("Number"); }), err::RecordDeleted);
+  EXPECT_EQ(errorOf([&] { rs->edit(); }), err::RecordDeleted);
+  rs->moveNext();
+  EXPECT_EQ(rs->value("Number"), Value(3));
+  rs->moveNext();
+  EXPECT_TRUE(rs->eof());  // the row added elsewhere comes with requery
+  rs->requery();
+  EXPECT_EQ(column(*rs, "Number"), (std::vector<std::int64_t>{1, 3, 4}));
+}
+
+TEST(Engine, MovesAndPositions) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {10, 20, 30}) addOrder(*db, n);
+  auto rs = db->openTable("Orders");
+  EXPECT_EQ(rs->absolutePosition(), 0);
+  rs->movePrevious();
+  EXPECT_TRUE(rs->bof());
+  EXPECT_FALSE(rs->eof());
+  EXPECT_EQ(rs->absolutePosition(), -1);
+  EXPECT_EQ(errorOf([&] { rs->value(0); }), err::NoCurrentRecord);
+  EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), err::NoCurrentRecord);
+  rs->moveNext();
+  EXPECT_EQ(rs->value(0), Value(10));
+  rs->setAbsolutePosition(2);
+  EXPECT_EQ(rs->value(0), Value(30));
+  EXPECT_EQ(rs->currentRowId(), 3);
+  rs->moveNext();
+  EXPECT_TRUE(rs->eof());
+  EXPECT_EQ(rs->currentRowId(), 0);
+  EXPECT_EQ(errorOf([&] { rs->moveNext(); }), err::NoCurrentRecord);
+  EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(3); }), err::InvalidArgument);
+  rs->setAbsolutePosition(1);
+  EXPECT_EQ(rs->value(0), Value(20));
+}
+
+TEST(Engine, DeleteThenMove) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {1, 2, 3, 4}) addOrder(*db, n);
+  auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+  rs->moveNext();
+  rs->deleteCurrent();
+  EXPECT_TRUE(rs->currentDeleted());
+  EXPECT_EQ(errorOf([&] { rs->value("Number"); }), err::RecordDeleted);
+  EXPECT_EQ(errorOf([&] { rs->deleteCurrent(); }), err::RecordDeleted);
+  EXPECT_EQ(rs->recordCount(), 3);
+  rs->moveNext();
+  EXPECT_EQ(rs->value("Number"), Value(3));
+  EXPECT_EQ(rs->absolutePosition(), 1);
+
+  rs->moveLast();
+  rs->deleteCurrent();
+  rs->moveNext();
+  EXPECT_TRUE(rs->eof());
+  rs->moveFirst();
+  rs->deleteCurrent();
+  rs->movePrevious();
+  EXPECT_TRUE(rs->bof());
+  rs->moveNext();
+  EXPECT_EQ(rs->value("Number"), Value(3));
+  EXPECT_EQ(rs->recordCount(), 1);
+  EXPECT_EQ(db->scalar("SELECT group_concat(Number) FROM Orders"), Value("3"));
+}
+
+// Deleting every row in a loop, as "delete all lines" does.
+TEST(Engine, DeleteAllRowsInALoop) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {1, 2, 3}) db->execute("INSERT INTO Cuts (Num, Order_Num) VALUES (?, 7)", {n});
+  db->execute("INSERT INTO Cuts (Num, Order_Num) VALUES (1, 8)");
+  auto rs = db->openDynaset("SELECT * FROM CUTS WHERE ORDER_NUM = 7 ORDER BY NUM ASC");
+  int deleted = 0;
+  while (!rs->eof()) {
+    rs->deleteCurrent();
+    ++deleted;
+    rs->moveNext();
+  }
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(rs->recordCount(), 0);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM Cuts"), Value(1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Add, edit, AutoNumber.
+
+TEST(Engine, AddNewAssignsAutoNumberAndKeepsPosition) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  auto rs = db->openTable("Serials");
+  rs->addNew();
+  EXPECT_EQ(errorOf([&] { rs->setValue("AutoNum", 5); }), err::FieldNotUpdatable);
+  rs->setValue("Name", "first");
+  rs->setValue("Mashkof_W", "-1.50");
+  rs->update();
+  EXPECT_TRUE(rs->bof());  // the position stays where it was
+  rs->moveFirst();
+  EXPECT_EQ(rs->value("AutoNum"), Value(1));
+  EXPECT_EQ(rs->value("Mashkof_W"), Value(-1.5));
+  EXPECT_TRUE(rs->value("Nativ_Num").isNull());
+
+  rs->addNew();
+  rs->setValue("Name", "second");
+  EXPECT_TRUE(rs->value("AutoNum").isNull());
+  EXPECT_EQ(rs->value("Name"), Value("second"));
+  rs->update();
+  EXPECT_EQ(rs->value("Name"), Value("first"));
+  EXPECT_EQ(rs->recordCount(), 2);
+  rs->moveLast();
+  EXPECT_EQ(rs->value("AutoNum"), Value(2));
+  EXPECT_EQ(rs->value("Name"), Value("second"));
+
+  // Numbers of deleted rows are not given again.
+  rs->deleteCurrent();
+  rs->addNew();
+  rs->update();
+  rs->moveLast();
+  EXPECT_EQ(rs->value("AutoNum"), Value(3));
+}
+
+TEST(Engine, EditUpdateAndCancel) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addOrder(*db, 1);
+  addOrder(*db, 2);
+  auto rs = db->openDynaset("select * from orders where number = 2");
+  EXPECT_FALSE(rs->isTable());
+  EXPECT_EQ(errorOf([&] { rs->update(); }), err::UpdateWithoutEdit);
+  EXPECT_EQ(errorOf([&] { rs->setValue("Open_Close", true); }), err::UpdateWithoutEdit);
+  EXPECT_EQ(errorOf([&] { rs->cancelUpdate(); }), err::UpdateWithoutEdit);
+  rs->edit();
+  EXPECT_TRUE(rs->editing());
+  rs->setValue("Open_Close", true);
+  rs->setValue("CustomerName", "Dana");
+  EXPECT_EQ(rs->value("Open_Close"), Value(true));
+  rs->cancelUpdate();
+  EXPECT_EQ(rs->value("Open_Close"), Value(false));
+  rs->edit();
+  rs->setValue("Open_Close", true);
+  rs->setValue("CustomerName", Value());
+  rs->update();
+  EXPECT_FALSE(rs->editing());
+  EXPECT_EQ(rs->value("Open_Close"), Value(true));
+  EXPECT_EQ(quoted(*db, "SELECT group_concat(quote(Open_Close) || quote(CustomerName)) FROM Orders"),
+            "NULLNULL,1NULL");
+
+  // A row deleted by another station between Edit and Update.
+  rs->edit();
+  rs->setValue("CustomerTel", "123");
+  db->execute("DELETE FROM Orders WHERE Number = 2");
+  EXPECT_EQ(errorOf([&] { rs->update(); }), err::RecordDeleted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Indexes and seek.
+
+TEST(Engine, IndexOrderAndSeek) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {3, 1, 2}) addOrder(*db, n);
+  auto rs = db->openTable("Orders");
+  EXPECT_EQ(column(*rs, "Number"), (std::vector<std::int64_t>{3, 1, 2}));
+  EXPECT_EQ(errorOf([&] { rs->seek(1); }), err::NoCurrentIndex);
+  rs->setIndex(db->tableDef("Orders").indexes().at(0).name);
+  EXPECT_EQ(rs->index(), "PrimaryKey");
+  EXPECT_EQ(column(*rs, "Number"), (std::vector<std::int64_t>{1, 2, 3}));
+  rs->moveLast();
+  EXPECT_EQ(rs->value("Number"), Value(3));
+
+  rs->seek(2);
+  EXPECT_FALSE(rs->noMatch());
+  EXPECT_EQ(rs->value("Number"), Value(2));
+  EXPECT_EQ(rs->absolutePosition(), 1);
+  rs->seek("3");
+  EXPECT_EQ(rs->value("Number"), Value(3));
+  rs->seek(9);
+  EXPECT_TRUE(rs->noMatch());
+  EXPECT_EQ(rs->absolutePosition(), -1);
+  EXPECT_EQ(errorOf([&] { rs->value("Number"); }), err::NoCurrentRecord);
+
+  // A row added since the recordset opened is found too.
+  addOrder(*db, 5);
+  rs->seek(5);
+  EXPECT_FALSE(rs->noMatch());
+  EXPECT_EQ(rs->value("Number"), Value(5));
+
+  EXPECT_EQ(errorOf([&] { rs->setIndex("NoSuchIndex"); }), err::ItemNotFound);
+  auto dyn = db->openDynaset("SELECT * FROM Orders");
+  EXPECT_EQ(errorOf([&] { dyn->seek(1); }), err::NotSupported);
+  EXPECT_EQ(errorOf([&] { dyn->setIndex("PrimaryKey"); }), err::NotSupported);
+}
+
+TEST(Engine, SeekOnAutoNumberKey) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (const char* name : {"a", "b", "c"}) db->execute("INSERT INTO Serials (Name) VALUES (?)", {name});
+  auto rs = db->openTable("Serials");
+  rs->setIndex("PrimaryKey");
+  rs->seek(std::int16_t{2});
+  ASSERT_FALSE(rs->noMatch());
+  EXPECT_EQ(rs->value("Name"), Value("b"));
+  rs->seek(0);
+  EXPECT_TRUE(rs->noMatch());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dynasets.
+
+TEST(Engine, DynasetOrderWhereAndColumns) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  // Lines of order 5 with equal dates keep the order in which they were added.
+  const char* rows[][2] = {{"1", "2024-01-02"}, {"2", "2024-01-01"}, {"3", "2024-01-02"},
+                           {"4", "2024-01-01"}, {"5", "2024-01-02"}};
+  for (auto& r : rows)
+    db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (?, 5, ?)", {Value(r[0]), Value(r[1])});
+  db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (9, 6, '2023-01-01')");
+
+  auto rs = db->openDynaset("SELECT * FROM CUTS WHERE ORDER_NUM = 5 ORDER BY ORDER_DATE ASC");
+  EXPECT_EQ(rs->tableName(), "Cuts");
+  EXPECT_EQ(rs->recordCount(), 5);
+  EXPECT_EQ(column(*rs, "NUM"), (std::vector<std::int64_t>{2, 4, 1, 3, 5}));
+  ASSERT_EQ(rs->fields().size(), 39u);
+  EXPECT_EQ(rs->fields()[0].name, "Num");
+  EXPECT_EQ(rs->fields()[2].name, "MyWidth");
+  EXPECT_EQ(rs->fields()[38].name, "Order_Date");
+  EXPECT_EQ(rs->fields()[1].size, 50);
+
+  EXPECT_EQ(column(*db->openDynaset("SELECT * FROM Cuts WHERE ORDER_NUM = 5 ORDER BY NUM DESC;"), "Num"),
+            (std::vector<std::int64_t>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(db->openDynaset("SELECT * FROM Cuts")->recordCount(), 6);
+  EXPECT_EQ(db->openDynaset("  select  *  from  [Cuts]  where (Num > 3) and Name is null order by Num")->recordCount(),
+            3);
+  auto bound = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = ? ORDER BY Num", {6});
+  EXPECT_EQ(column(*bound, "Num"), (std::vector<std::int64_t>{9}));
+  auto none = db->openDynaset("SELECT * FROM Cuts WHERE ORDER_NUM = 77 ORDER BY ORDER_DATE ASC");
+  EXPECT_EQ(none->recordCount(), 0);
+  EXPECT_TRUE(none->bof() && none->eof());
+
+  struct Bad {
+    const char* sql;
+    int error;
+  } bad[] = {
+      {"SELECT Num FROM Cuts", err::SyntaxError},
+      {"SELECT * FROM Cuts GROUP BY Num", err::SyntaxError},
+      {"SELECT * FROM Cuts WHERE", err::SyntaxError},
+      {"SELECT * FROM Cuts WHERE Num = = 1", err::SyntaxError},
+      {"SELECT * FROM Cuts; DELETE FROM Cuts", err::SyntaxError},
+      {"SELECT * FROM NoTable", err::InputTableNotFound},
+      {"SELECT * FROM Cuts WHERE NoColumn = 1", err::ItemNotFound},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.sql);
+    EXPECT_EQ(errorOf([&] { db->openDynaset(b.sql); }), b.error);
+  }
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM Cuts"), Value(6));
+}
+
+TEST(Engine, UnknownTables) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  EXPECT_EQ(errorOf([&] { db->openTable("NoTable"); }), err::InputTableNotFound);
+  EXPECT_EQ(errorOf([&] { db->tableDef("NoTable"); }), err::ItemNotFound);
+  EXPECT_EQ(errorOf([&] { db->tableDef("sqlite_sequence"); }), err::ItemNotFound);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table definitions.
+
+TEST(Engine, TableDefinitions) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  EXPECT_EQ(db->tableNames(),
+            (std::vector<std::string>{"Orders", "Cuts", "Serials", "MashkofKind", "KanafKind", "GlassKind",
+                                      "ReshetKind", "MashkofColor", "KanafColor", "GlassColor", "ReshetColor"}));
+  auto orders = db->tableDef("ORDERS");
+  EXPECT_EQ(orders.name(), "Orders");
+  EXPECT_TRUE(orders.updatable());
+  auto f = orders.fields();
+  ASSERT_EQ(f.size(), 6u);
+  EXPECT_EQ(f[0].type, FieldType::Long);
+  EXPECT_EQ(f[1].type, FieldType::Date);
+  EXPECT_EQ(f[2].type, FieldType::Boolean);
+  EXPECT_EQ(f[5].type, FieldType::Text);
+  EXPECT_EQ(f[5].size, 20);
+  auto cuts = db->tableDef("Cuts").fields();
+  EXPECT_EQ(cuts[14].type, FieldType::Byte);
+  EXPECT_EQ(cuts[2].type, FieldType::Double);
+  auto serials = db->tableDef("Serials").fields();
+  EXPECT_TRUE(serials[0].autoNumber);
+  EXPECT_EQ(serials[0].type, FieldType::Long);
+  EXPECT_FALSE(serials[1].autoNumber);
+
+  auto idx = orders.indexes();
+  ASSERT_EQ(idx.size(), 1u);
+  EXPECT_EQ(idx[0].name, "PrimaryKey");
+  EXPECT_EQ(idx[0].columns, (std::vector<std::string>{"Number"}));
+  EXPECT_TRUE(idx[0].unique);
+  EXPECT_EQ(db->tableDef("Serials").indexes().at(0).name, "PrimaryKey");
+  EXPECT_EQ(db->tableDef("Serials").indexes().at(0).columns, (std::vector<std::string>{"AutoNum"}));
+  EXPECT_EQ(db->tableDef("Cuts").indexes().at(0).name, "Cuts_Order_Num");
+  EXPECT_TRUE(db->tableDef("GlassKind").indexes().at(0).unique);
+
+  db->createTable("Extra", {{"A", FieldType::Long}, {"B", FieldType::Text, 0}});
+  EXPECT_EQ(db->tableNames().back(), "Extra");
+  auto extra = db->tableDef("extra");
+  extra.appendField({"C", FieldType::Text, 30});
+  extra.appendField({"D", FieldType::Boolean});
+  extra.appendField({"E", FieldType::Double});
+  extra.appendField({"F", FieldType::Byte});
+  extra.appendField({"G", FieldType::Date});
+  EXPECT_EQ(errorOf([&] { extra.appendField({"c", FieldType::Long}); }), err::FieldExists);
+  extra.deleteField("a");
+  EXPECT_EQ(errorOf([&] { extra.deleteField("A"); }), err::ItemNotFound);
+  auto ef = extra.fields();
+  ASSERT_EQ(ef.size(), 6u);
+  EXPECT_EQ(ef[0].name, "B");
+  EXPECT_EQ(ef[0].size, 255);
+  EXPECT_EQ(ef[1].size, 30);
+  EXPECT_EQ(ef[2].type, FieldType::Boolean);
+  EXPECT_EQ(ef[3].type, FieldType::Double);
+  EXPECT_EQ(ef[4].type, FieldType::Byte);
+  EXPECT_EQ(ef[5].type, FieldType::Date);
+  EXPECT_EQ(extra.fieldCount(), 6);
+  EXPECT_TRUE(extra.indexes().empty());
+
+  EXPECT_EQ(errorOf([&] { db->createTable("orders", {{"X", FieldType::Long}}); }), err::TableExists);
+  EXPECT_EQ(errorOf([&] { db->createTable("Empty", {}); }), err::NoFieldDefined);
+  EXPECT_EQ(errorOf([&] { db->tableDef("Cuts").deleteField("Order_Num"); }), err::FieldInIndex);
+}
+
+// The start-up check's way of making Orders: a table with one temporary column, the column
+// deleted, the six columns appended.
+TEST(Engine, TableWithItsOnlyColumnDeleted) {
+  TestDb t;
+  t.exec("DROP TABLE Orders; CREATE TABLE Old (X LONG); INSERT INTO Old VALUES (1);");
+  auto db = Database::open(t.path());
+  db->createTable("Orders", {{"SAMPLE", FieldType::Text}});
+  auto def = db->tableDef("Orders");
+  def.deleteField("SAMPLE");
+  EXPECT_EQ(def.fieldCount(), 0);
+  def.appendField({"Number", FieldType::Long});
+  def.appendField({"Order_Date", FieldType::Date});
+  def.appendField({"Open_Close", FieldType::Boolean});
+  def.appendField({"CustomerName", FieldType::Text, 50});
+  std::vector<std::string> names;
+  for (const auto& f : def.fields()) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Number", "Order_Date", "Open_Close", "CustomerName"}));
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM pragma_table_info('Orders')"), Value(4));
+
+  // Existing rows read an appended Boolean column as false.
+  auto old = db->tableDef("Old");
+  old.appendField({"Flag", FieldType::Boolean});
+  old.appendField({"Note", FieldType::Text, 10});
+  auto rs = db->openTable("Old");
+  EXPECT_EQ(rs->value("Flag"), Value(false));
+  EXPECT_TRUE(rs->value("Note").isNull());
+  EXPECT_EQ(rs->value("X"), Value(1));
+}
+
+TEST(Engine, ReadOnlyHandle) {
+  TestDb t;
+  auto db = Database::openReadOnly(t.path());
+  EXPECT_FALSE(db->tableDef("Orders").updatable());
+  auto rs = db->openTable("Orders");
+  rs->addNew();
+  rs->setValue("Number", 1);
+  EXPECT_EQ(errorOf([&] { rs->update(); }), err::NotUpdatable);
+  EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM Orders"); }), err::NotUpdatable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening: every failure gets its number.
+
+class OpenErrors : public ::testing::Test {
+ protected:
+  void SetUp() override { Database::setBusyTimeout(200); }
+  void TearDown() override { Database::setBusyTimeout(10000); }
+  TestDb t;
+};
+
+TEST_F(OpenErrors, NumbersNameTheFile) {
+  {
+    std::ofstream junk(t.dir() + "/junk.mdb");
+    junk << "This is a text file and no database at all; it is long enough to hold a header.\n";
+  }
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {
+      {t.dir() + "/missing.mdb", err::FileNotFound},
+      {t.dir() + "/no/such/folder.mdb", err::InvalidPath},
+      {"", err::InvalidPath},
+      {t.path() + "/inside.mdb", err::InvalidPath},  // a file used as a folder
+      {t.dir(), err::InvalidPath},                    // a folder given as the file
+      {t.dir() + "/junk.mdb", err::NotADatabase},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      Database::open(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.number(), c.error);
+      EXPECT_NE(e.description().find(c.path), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(errorOf([&] { Database::openReadOnly(c.path); }), c.error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.dir() + "/missing.mdb"));  // never created
+}
+
+TEST_F(OpenErrors, LockedByAnotherStation) {
+  auto db = Database::open(t.path());
+  addOrder(*db, 1);
+  auto rs = db->openTable("Orders");
+  {
+    Station other(t.path());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    EXPECT_EQ(errorOf([&] { Database::open(t.path()); }), err::DatabaseLocked);
+    EXPECT_EQ(errorOf([&] { rs->requery(); }), err::CouldNotLock);
+    EXPECT_EQ(errorOf([&] { rs->value("Number"); }), err::CouldNotLock);
+    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM Orders"); }), err::CouldNotLock);
+    other.exec("ROLLBACK");
+  }
+  {
+    // A writer holding its write lock: reading goes on, writing waits and then fails.
+    Station other(t.path());
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE; INSERT INTO Orders (Number) VALUES (2)"), SQLITE_OK);
+    auto second = Database::open(t.path());
+    EXPECT_EQ(second->openTable("Orders")->recordCount(), 1);
+    rs->edit();
+    rs->setValue("CustomerName", "x");
+    try {
+      rs->update();
+      ADD_FAILURE() << "written under another station's lock";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.number(), err::CouldNotLock);
+      EXPECT_NE(e.description().find("Orders"), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(errorOf([&] { db->immediate([] {}); }), err::CouldNotLock);
+    other.exec("COMMIT");
+  }
+  rs->update();  // still pending: written once the lock is gone
+  EXPECT_EQ(db->scalar("SELECT CustomerName FROM Orders WHERE Number = 1"), Value("x"));
+}
+
+TEST_F(OpenErrors, DiskFull) {
+  auto db = Database::open(t.path());
+  int pages = static_cast<int>(db->scalar("PRAGMA page_count").toInt());
+  db->execute("PRAGMA max_page_count = " + std::to_string(pages + 2));
+  auto rs = db->openTable("Cuts");
+  int error = 0;
+  for (int i = 0; i < 10000 && !error; ++i) {
+    error = errorOf([&] {
+      rs->addNew();
+      rs->setValue("Name", std::string(50, 'n'));
+      rs->setValue("Rem", std::string(50, 'r'));
+      rs->update();
+    });
+  }
+  EXPECT_EQ(error, err::DiskFull);
+}
+
+TEST(Engine, WalFileIsSetBackToRollbackJournal) {
+  TestDb t;
+  t.exec("PRAGMA journal_mode=WAL");
+  {
+    auto db = Database::open(t.path());
+    EXPECT_EQ(db->scalar("PRAGMA journal_mode"), Value("delete"));
+    EXPECT_EQ(db->scalar("PRAGMA synchronous"), Value(2));
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.path() + "-wal"));
+}
+
+TEST(Engine, EveryOpenIsANewHandle) {
+  TestDb t;
+  auto a = Database::open(t.path());
+  auto b = Database::open(t.path());
+  EXPECT_NE(a->raw(), b->raw());
+  auto rs = a->openTable("Orders");
+  a->close();
+  EXPECT_FALSE(a->isOpen());
+  EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), err::ObjectClosed);
+  EXPECT_EQ(errorOf([&] { a->scalar("SELECT 1"); }), err::ObjectClosed);
+  EXPECT_EQ(b->scalar("SELECT 1"), Value(1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements and transactions.
+
+TEST(Engine, StatementsBindTheirParameters) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  const std::string name = "O'Brien\"; DROP TABLE Orders; --";
+  EXPECT_EQ(db->execute("INSERT INTO Orders (Number, CustomerName, Order_Date) VALUES (?, ?, ?)",
+                        {1, name, Date{2024, 6, 1}}),
+            1);
+  EXPECT_EQ(db->scalar("SELECT CustomerName FROM Orders WHERE Order_Date = ?", {Date{2024, 6, 1}}), Value(name));
+  EXPECT_TRUE(db->scalar("SELECT Number FROM Orders WHERE Number = ?", {2}).isNull());
+  EXPECT_EQ(db->scalar("SELECT 2.5"), Value(2.5));
+  EXPECT_EQ(db->execute("UPDATE Orders SET Number = Number + 1"), 1);
+  EXPECT_EQ(errorOf([&] { db->scalar("SELECT ?", {}); }), err::Generic);
+  EXPECT_EQ(errorOf([&] { db->execute("SELEC 1"); }), err::SyntaxError);
+}
+
+TEST(Engine, ImmediateCommitsRollsBackAndNests) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  db->immediate([&] {
+    EXPECT_TRUE(db->inTransaction());
+    addOrder(*db, 1);
+    db->immediate([&] { addOrder(*db, 2); });
+  });
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_THROW(db->immediate([&] {
+    addOrder(*db, 3);
+    db->immediate([&] {
+      addOrder(*db, 4);
+      throw std::runtime_error("stop");
+    });
+  }),
+               std::runtime_error);
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(db->scalar("SELECT group_concat(Number) FROM Orders"), Value("1,2"));
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 
 #include "shell/MDITarv.h"
 #include "shell/MessageBox.h"
@@ -40,7 +41,9 @@ void endProgram() {
     g_main->close();
   }
   g_ending = false;
-  QCoreApplication::exit(0);
+  // Leave the event loop if one runs; with none running (start-up, tests) an
+  // exit would make every later modal loop return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 bool programEnded() { return g_ended; }

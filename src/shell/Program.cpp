@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QThread>
 
 #include "shell/MDITarv.h"
@@ -27,6 +28,8 @@ QWidget* startProgram(const QString& programFolder) {
     return nullptr;
   }
   if (g_ended) return nullptr;
+  // Without a window manager (a bare X server) maximizing does nothing: fill the screen anyway.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
   w->showMaximized();
   return w;
 }

@@ -1,10 +1,11 @@
 #include "shell/Program.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
 
-#include "shell/MainFrame.h"
+#include "shell/MDITarv.h"
 #include "shell/MessageBox.h"
 #include "shell/Windows.h"
 #include "store/Engine.h"
@@ -13,25 +14,39 @@ namespace tarvex {
 
 namespace {
 bool g_ended = false;
-}
+bool g_ending = false;
+QPointer<MDITarv> g_main;
+}  // namespace
 
 QWidget* startProgram(const QString& programFolder) {
-  Q_UNUSED(programFolder);
   g_ended = false;
-  auto* w = new QMainWindow;
-  w->setObjectName(QStringLiteral("MDITarv"));
-  w->setWindowTitle(programTitle());
-  auto* area = new QMdiArea(w);
-  w->setCentralWidget(area);
-  setMdiArea(area);
+  auto* w = new MDITarv;
+  g_main = w;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  if (!w->MDIForm_Load(programFolder)) {
+    delete w;
+    return nullptr;
+  }
+  if (g_ended) return nullptr;
+  // Without a window manager (a bare X server) maximizing does nothing: fill the screen anyway.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
   w->showMaximized();
   return w;
 }
 
 void endProgram() {
+  if (g_ending) return;
+  g_ending = true;
   g_ended = true;
   unloadAllWindows();
-  QCoreApplication::exit(0);
+  if (g_main) {
+    g_main->hide();
+    g_main->close();
+  }
+  g_ending = false;
+  // Leave the event loop if one runs; with none running (start-up, tests) an
+  // exit would make every later modal loop return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 bool programEnded() { return g_ended; }

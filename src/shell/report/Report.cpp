@@ -1,5 +1,7 @@
 #include "shell/report/Report.h"
 
+#include "shell/ShortDate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -69,9 +71,9 @@ QString generalText(const QVariant& v) {
     case QMetaType::Bool:
       return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
-      return QLocale::system().toString(v.toDate(), QLocale::ShortFormat);
+      return shortDateText(v.toDate());
     case QMetaType::QDateTime:
-      return QLocale::system().toString(v.toDateTime().date(), QLocale::ShortFormat);
+      return shortDateText(v.toDateTime().date());
     default:
       return v.toString();
   }

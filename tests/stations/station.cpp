@@ -7,6 +7,7 @@
 //   tarvex_station add   <db> <station> <order> <log>           adds lines until killed
 //   tarvex_station churn <db> <station> <order> <log>           add, delete the first, print; until killed
 //   tarvex_station lock  <db>                                   holds the file locked until killed
+//   tarvex_station write <db>                                   holds its write lock until killed
 //
 // Log lines ("<what> <marker or order> [...]"):
 //   T m        an add of the line with marker m (its opening width) is about to run
@@ -222,10 +223,11 @@ int churn(int station, int order) {
   }
 }
 
-// Another station in the middle of a long write: the file locked against everyone.
-int holdLock(const std::string& path) {
+// Another station in the middle of a long write: with `exclusive` the file locked
+// against everyone (as while it commits), otherwise against other writers only.
+int holdLock(const std::string& path, bool exclusive) {
   auto db = store::Database::open(path);
-  db->execute("BEGIN EXCLUSIVE");
+  db->execute(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
   std::printf("locked\n");
   std::fflush(stdout);
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -235,7 +237,7 @@ int holdLock(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> a(argv, argv + argc);
-  if (a.size() == 3 && a[1] == "lock") return holdLock(a[2]);
+  if (a.size() == 3 && (a[1] == "lock" || a[1] == "write")) return holdLock(a[2], a[1] == "lock");
   if (a.size() < 6) {
     std::fprintf(stderr, "usage: tarvex_station work|add|churn <db> <station> <seed|order> [rounds] <log>\n");
     return 2;

@@ -16,8 +16,9 @@ inline QApplication& app() {
   static char name[] = "tarvex_bench";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication a(argc, argv);
-  return a;
+  // Never destroyed: windows the benchmarks leave open would outlive it at exit.
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
 }
 
 }  // namespace tarvex::bench

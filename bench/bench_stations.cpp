@@ -2,9 +2,9 @@
 // step by step as a user takes them: start-up to the main window, "הזמנות" to the
 // order window, adding a line, the search dialog moving to and loading another
 // order, printing a 200-line order to PDF, opening the series editor.
-// Each step's database work is measured again through the engine layer alone
-// (…_Layer) and as the same statements on raw sqlite3 (…_Raw), opened as the
-// program opens its file.
+// Each step's database work is measured again (Store_…) through the engine layer
+// alone and, in turns with it, as the same statements on raw sqlite3 with the
+// file opened as the program opens it.
 #include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -405,257 +407,235 @@ std::string orderKeys(int order) { return "SELECT rowid FROM Orders WHERE Number
 const char* const kLookups[] = {"MashkofColor", "KanafColor", "GlassColor", "ReshetColor",
                                 "MashkofKind",  "KanafKind",  "GlassKind",  "ReshetKind"};
 
-// Start-up: the check of Orders (two handles, the list of tables, each column looked for).
+// A step's database work done in turns through the engine layer and on raw sqlite3,
+// so that both meet the same load of the machine. The benchmark's time is the
+// layer's; the counters give both means and their ratio.
+struct Step {
+  std::function<void()> layer, raw;
+  std::function<void()> reset = [] {};  // after each run, not timed
+};
 
-void StartUp_Layer(benchmark::State& state) {
+void compare(benchmark::State& state, const std::function<Step()>& make) {
   folder();
+  Step step = make();
+  using Clock = std::chrono::steady_clock;
+  double layer = 0, raw = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    step.layer();
+    const double l = std::chrono::duration<double>(Clock::now() - t0).count();
+    step.reset();
+    const auto t1 = Clock::now();
+    step.raw();
+    const double r = std::chrono::duration<double>(Clock::now() - t1).count();
+    step.reset();
+    state.SetIterationTime(l);
+    layer += l;
+    raw += r;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["layer_ms"] = layer / n * 1e3;
+  state.counters["raw_ms"] = raw / n * 1e3;
+  state.counters["layer/raw"] = raw > 0 ? layer / raw : 0;
+}
+
+// Start-up: the check of Orders (two handles, the list of tables, each column looked for).
+Step startUp() {
   store::OrdersCheckUi ui;
   ui.DbErrorHandler = [](int, const std::string&) {};
   ui.notUpdatable = [] {};
-  for (auto _ : state) store::BuildOrdersTable(folder().db, ui);
-}
-
-void StartUp_Raw(benchmark::State& state) {
-  folder();
-  const std::string folderPath = folder().dir;
-  for (auto _ : state) {
-    Raw check(folder().db);
-    {
-      Raw tables(folder().db);
-      benchmark::DoNotOptimize(tables.keys("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
-    }
-    for (int column = 0; column < 6; ++column) {
-      benchmark::DoNotOptimize(::access(folder().db.c_str(), W_OK) + ::access(folderPath.c_str(), W_OK));
-      benchmark::DoNotOptimize(check.keys("SELECT name, type, pk FROM pragma_table_info('Orders')"));
-    }
-  }
+  return {[ui] { store::BuildOrdersTable(folder().db, ui); },
+          [] {
+            Raw check(folder().db);
+            {
+              Raw tables(folder().db);
+              benchmark::DoNotOptimize(tables.keys("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+            }
+            for (int column = 0; column < 6; ++column) {
+              benchmark::DoNotOptimize(::access(folder().db.c_str(), W_OK) + ::access(folder().dir.c_str(), W_OK));
+              benchmark::DoNotOptimize(check.keys("SELECT name, type, pk FROM pragma_table_info('Orders')"));
+            }
+          }};
 }
 
 // "הזמנות": the open-or-create rule, the order window's load (its eight lists, the Cuts
 // table, the order's row), the order's lines twice (the load, then the order step).
-
-void OrdersPressed_Layer(benchmark::State& state) {
-  folder();
-  for (auto _ : state) {
-    auto rule = open();
-    benchmark::DoNotOptimize(store::openOrCreateOrder(*rule));
-    auto orders = list(rule->openTable("Orders"), 0);
-    std::vector<std::unique_ptr<Recordset>> kept;
-    for (const char* t : kLookups) kept.push_back(list(open()->openTable(t), 100));
-    kept.push_back(list(open()->openTable("Cuts"), 0));
-    kept.push_back(list(open()->openDynaset(orders::orderRowSql(kNewestOrder)), 1));
-    kept.push_back(list(open()->openDynaset(orders::linesByDateSql(kNewestOrder)), 0));
-    rule->close();
-    kept.push_back(list(open()->openDynaset(orders::linesByDateSql(kNewestOrder))));
-  }
-}
-
-void OrdersPressed_Raw(benchmark::State& state) {
-  folder();
-  for (auto _ : state) {
-    auto rule = std::make_unique<Raw>(folder().db);
-    rule->exec("BEGIN IMMEDIATE");
-    const auto newest = rule->keys("SELECT rowid FROM Orders ORDER BY Number, rowid");
-    rule->row("Orders", newest.back());
-    rule->exec("COMMIT");
-    benchmark::DoNotOptimize(rule->keys("SELECT rowid FROM Orders"));
-    std::vector<std::unique_ptr<Raw>> kept;
-    for (const char* t : kLookups) {
-      kept.push_back(std::make_unique<Raw>(folder().db));
-      kept.back()->list(t, std::string("SELECT rowid FROM ") + t, 100);
-    }
-    kept.push_back(std::make_unique<Raw>(folder().db));
-    benchmark::DoNotOptimize(kept.back()->keys("SELECT rowid FROM Cuts"));
-    kept.push_back(std::make_unique<Raw>(folder().db));
-    kept.back()->list("Orders", orderKeys(kNewestOrder), 1);
-    kept.push_back(std::make_unique<Raw>(folder().db));
-    kept.back()->keys(linesKeys(kNewestOrder, "ORDER_DATE ASC"));
-    rule.reset();
-    kept.push_back(std::make_unique<Raw>(folder().db));
-    kept.back()->list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"));
-  }
+Step ordersPressed() {
+  return {[] {
+            auto rule = open();
+            benchmark::DoNotOptimize(store::openOrCreateOrder(*rule));
+            auto orders = list(rule->openTable("Orders"), 0);
+            std::vector<std::unique_ptr<Recordset>> kept;
+            for (const char* t : kLookups) kept.push_back(list(open()->openTable(t), 100));
+            kept.push_back(list(open()->openTable("Cuts"), 0));
+            kept.push_back(list(open()->openDynaset(orders::orderRowSql(kNewestOrder)), 1));
+            kept.push_back(list(open()->openDynaset(orders::linesByDateSql(kNewestOrder)), 0));
+            rule->close();
+            kept.push_back(list(open()->openDynaset(orders::linesByDateSql(kNewestOrder))));
+          },
+          [] {
+            auto rule = std::make_unique<Raw>(folder().db);
+            rule->exec("BEGIN IMMEDIATE");
+            const auto newest = rule->keys("SELECT rowid FROM Orders ORDER BY Number, rowid");
+            rule->row("Orders", newest.back());
+            rule->exec("COMMIT");
+            benchmark::DoNotOptimize(rule->keys("SELECT rowid FROM Orders"));
+            std::vector<std::unique_ptr<Raw>> kept;
+            for (const char* t : kLookups) {
+              kept.push_back(std::make_unique<Raw>(folder().db));
+              kept.back()->list(t, std::string("SELECT rowid FROM ") + t, 100);
+            }
+            kept.push_back(std::make_unique<Raw>(folder().db));
+            benchmark::DoNotOptimize(kept.back()->keys("SELECT rowid FROM Cuts"));
+            kept.push_back(std::make_unique<Raw>(folder().db));
+            kept.back()->list("Orders", orderKeys(kNewestOrder), 1);
+            kept.push_back(std::make_unique<Raw>(folder().db));
+            kept.back()->keys(linesKeys(kNewestOrder, "ORDER_DATE ASC"));
+            rule.reset();
+            kept.push_back(std::make_unique<Raw>(folder().db));
+            kept.back()->list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"));
+          }};
 }
 
 // Adding a line: the series row sought, the line stored as the order's next (one
 // immediate transaction), the line list read again, the customer details saved.
-
-struct NewLine {
-  orders::LineCalc calc;
-  orders::LineEntry entry;
-  NewLine() {
-    orders::SeriesAmounts s;
-    s.Kanaf_Num = 2;
-    orders::calcOpening(calc, 120.5, 100);
-    orders::calcParts(calc, s, 0, "רגיל");
-    entry.Name = "סדרה 7001";
-    entry.Kinds = {"אלומיניום", "אלומיניום", "שקוף", "רגילה"};
-    entry.Colors = {"לבן", "לבן", "שקוף", "אפור"};
-    entry.Kanaf_Num = 2;
-    entry.Order_Num = kNewestOrder;
-    entry.Order_Date = store::Date{2024, 5, 1};
-  }
-};
-
-void dropLastLine(benchmark::State& state, sqlite3* db) {
-  state.PauseTiming();
-  sqlite3_exec(db, "DELETE FROM Cuts WHERE rowid = (SELECT MAX(rowid) FROM Cuts)", nullptr, nullptr, nullptr);
-  state.ResumeTiming();
-}
-
-void LineAdded_Layer(benchmark::State& state) {
-  folder();
-  const NewLine line;
-  Raw cleaner(folder().db);
-  auto lines = open()->openDynaset(orders::linesByDateSql(kNewestOrder));
-  for (auto _ : state) {
-    {
-      auto db = open();
-      auto serials = db->openTable("Serials");
-      serials->setIndex(db->tableDef("Serials").indexes().at(0).name);
-      serials->seek(Value(1));
-      benchmark::DoNotOptimize(orders::seriesAmounts(*serials));
-    }
-    benchmark::DoNotOptimize(orders::addLine(open(), line.calc, line.entry));
-    lines->requery();
-    readRows(*lines, kRowsShown, true);
-    auto db = open();
-    auto order = db->openDynaset(orders::orderRowSql(kNewestOrder));
-    orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
-    db->close();
-    dropLastLine(state, cleaner.handle());
-  }
-}
-
-void LineAdded_Raw(benchmark::State& state) {
-  folder();
-  Raw cleaner(folder().db);
-  Raw lines(folder().db);
-  std::string marks;
-  for (int i = 0; i < 39; ++i) marks += i ? ",?" : "?";
-  const std::string insert = "INSERT INTO Cuts VALUES (" + marks + ")";
-  std::vector<Value> values;
-  for (int i = 0; i < 39; ++i) values.emplace_back(i < 12 || i > 24 ? Value(100.5 + i) : Value("אלומיניום"));
-  values[37] = Value(kNewestOrder);
-  values[38] = Value("2024-05-01");
-  for (auto _ : state) {
-    {
-      Raw db(folder().db);
-      db.row("Serials", db.keys("SELECT rowid FROM Serials WHERE AutoNum = ?1 ORDER BY rowid LIMIT 1", {Value(1)}).at(0));
-    }
-    {
-      Raw db(folder().db);
-      db.exec("BEGIN IMMEDIATE");
-      const auto k = db.keys(linesKeys(kNewestOrder, "NUM ASC"));
-      db.row("Cuts", k.back());
-      values[0] = Value(static_cast<std::int64_t>(k.size() + 1));
-      db.exec(insert, values);
-      db.exec("COMMIT");
-    }
-    lines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"), kRowsShown, true);
-    {
-      Raw db(folder().db);
-      const auto k = db.list("Orders", orderKeys(kNewestOrder), 1);
-      db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
-              {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
-    }
-    dropLastLine(state, cleaner.handle());
-  }
+// The line goes again after each run, so the order keeps its size.
+Step lineAdded() {
+  struct State {
+    orders::LineCalc calc;
+    orders::LineEntry entry;
+    std::vector<Value> values;  // the same line as raw values
+    std::unique_ptr<Recordset> lines = open()->openDynaset(orders::linesByDateSql(kNewestOrder));
+    Raw rawLines{folder().db};
+    Raw cleaner{folder().db};
+  };
+  auto st = std::make_shared<State>();
+  orders::SeriesAmounts amounts;
+  amounts.Kanaf_Num = 2;
+  orders::calcOpening(st->calc, 120.5, 100);
+  orders::calcParts(st->calc, amounts, 0, "רגיל");
+  st->entry.Name = "סדרה 7001";
+  st->entry.Kinds = {"אלומיניום", "אלומיניום", "שקוף", "רגילה"};
+  st->entry.Colors = {"לבן", "לבן", "שקוף", "אפור"};
+  st->entry.Kanaf_Num = 2;
+  st->entry.Order_Num = kNewestOrder;
+  st->entry.Order_Date = store::Date{2024, 5, 1};
+  for (const auto& v : orders::newLineRow(st->calc, st->entry)) st->values.push_back(v.value_or(Value()));
+  st->values[38] = Value("2024-05-01");
+  return {[st] {
+            {
+              auto db = open();
+              auto serials = db->openTable("Serials");
+              serials->setIndex(db->tableDef("Serials").indexes().at(0).name);
+              serials->seek(Value(1));
+              benchmark::DoNotOptimize(orders::seriesAmounts(*serials));
+            }
+            benchmark::DoNotOptimize(orders::addLine(open(), st->calc, st->entry));
+            st->lines->requery();
+            readRows(*st->lines, kRowsShown, true);
+            auto db = open();
+            auto order = db->openDynaset(orders::orderRowSql(kNewestOrder));
+            orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
+            db->close();
+          },
+          [st] {
+            {
+              Raw db(folder().db);
+              db.row("Serials",
+                     db.keys("SELECT rowid FROM Serials WHERE AutoNum = ?1 ORDER BY rowid LIMIT 1", {Value(1)}).at(0));
+            }
+            {
+              Raw db(folder().db);
+              db.exec("BEGIN IMMEDIATE");
+              const auto k = db.keys(linesKeys(kNewestOrder, "NUM ASC"));
+              db.row("Cuts", k.back());
+              st->values[0] = Value(static_cast<std::int64_t>(k.size() + 1));
+              db.exec("INSERT INTO Cuts VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                      st->values);
+              db.exec("COMMIT");
+            }
+            st->rawLines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"), kRowsShown, true);
+            Raw db(folder().db);
+            const auto k = db.list("Orders", orderKeys(kNewestOrder), 1);
+            db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
+                    {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
+          },
+          [st] { st->cleaner.exec("DELETE FROM Cuts WHERE rowid = (SELECT MAX(rowid) FROM Cuts)"); }};
 }
 
 // The search dialog: every order by number (the newest current, its lines listed),
 // a move to another order and its lines, then that order loaded into the order window.
-
-void FindOrderAndLoad_Layer(benchmark::State& state) {
-  folder();
-  int target = 16000;
-  for (auto _ : state) {
-    target = target == 16000 ? 16001 : 16000;
-    auto all = list(open()->openDynaset("SELECT * FROM Orders Order by Number"), kRowsShown, true);
-    auto lines = list(open()->openDynaset(orders::linesByDateSql(kNewestOrder)));
-    all->setAbsolutePosition(target - 1);
-    readRows(*all, 1, false);
-    const auto number = static_cast<int>(all->value("Number").toInt());
-    lines = list(open()->openDynaset(orders::linesByDateSql(number)));
-    auto row = list(open()->openDynaset(orders::orderRowSql(number)), 1);
-    auto shown = list(open()->openDynaset(orders::linesByDateSql(number)));
-  }
-}
-
-void FindOrderAndLoad_Raw(benchmark::State& state) {
-  folder();
-  int target = 16000;
-  for (auto _ : state) {
-    target = target == 16000 ? 16001 : 16000;
-    Raw all(folder().db);
-    const auto orders = all.list("Orders", "SELECT rowid FROM Orders ORDER BY Number, rowid", kRowsShown, true);
-    Raw lines(folder().db);
-    lines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"));
-    all.row("Orders", orders.at(static_cast<std::size_t>(target - 1)));
-    Raw moved(folder().db);
-    moved.list("Cuts", linesKeys(target, "ORDER_DATE ASC"));
-    Raw row(folder().db);
-    row.list("Orders", orderKeys(target), 1);
-    Raw shown(folder().db);
-    shown.list("Cuts", linesKeys(target, "ORDER_DATE ASC"));
-  }
+Step findOrderAndLoad() {
+  constexpr int kTarget = 16000;
+  return {[] {
+            auto all = list(open()->openDynaset("SELECT * FROM Orders Order by Number"), kRowsShown, true);
+            auto lines = list(open()->openDynaset(orders::linesByDateSql(kNewestOrder)));
+            all->setAbsolutePosition(kTarget - 1);
+            readRows(*all, 1);
+            const auto number = static_cast<int>(all->value("Number").toInt());
+            lines = list(open()->openDynaset(orders::linesByDateSql(number)));
+            auto row = list(open()->openDynaset(orders::orderRowSql(number)), 1);
+            auto shown = list(open()->openDynaset(orders::linesByDateSql(number)));
+          },
+          [] {
+            Raw all(folder().db);
+            const auto orders = all.list("Orders", "SELECT rowid FROM Orders ORDER BY Number, rowid", kRowsShown, true);
+            Raw lines(folder().db);
+            lines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"));
+            all.row("Orders", orders.at(kTarget - 1));
+            Raw moved(folder().db);
+            moved.list("Cuts", linesKeys(kTarget, "ORDER_DATE ASC"));
+            Raw row(folder().db);
+            row.list("Orders", orderKeys(kTarget), 1);
+            Raw shown(folder().db);
+            shown.list("Cuts", linesKeys(kTarget, "ORDER_DATE ASC"));
+          }};
 }
 
 // Printing a 200-line order: the customer details saved, the lines renumbered 1..N in
 // one transaction, and the report's rows read through its own read-only connection.
-
-void Print200Lines_Layer(benchmark::State& state) {
-  folder();
-  for (auto _ : state) {
-    {
-      auto db = open();
-      auto order = db->openDynaset(orders::orderRowSql(kPrintOrder));
-      orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
-    }
-    auto lines = open()->openDynaset(orders::printLinesSql(kPrintOrder));
-    orders::renumberLines(*lines);
-    auto report = Database::openReadOnly(folder().db)->openDynaset(orders::printLinesSql(kPrintOrder));
-    readRows(*report, kPrintLines);
-  }
-}
-
-void Print200Lines_Raw(benchmark::State& state) {
-  folder();
-  for (auto _ : state) {
-    {
-      Raw db(folder().db);
-      const auto k = db.list("Orders", orderKeys(kPrintOrder), 1);
-      db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
-              {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
-    }
-    {
-      Raw db(folder().db);
-      const auto k = db.keys(linesKeys(kPrintOrder, "NUM ASC"));
-      db.exec("BEGIN IMMEDIATE");
-      std::int64_t num = 0;
-      for (auto key : k) {
-        db.row("Cuts", key);
-        db.exec("UPDATE Cuts SET Num = ? WHERE rowid = ?", {Value(++num), Value(key)});
-      }
-      db.exec("COMMIT");
-    }
-    Raw report(folder().db, true);
-    report.list("Cuts", linesKeys(kPrintOrder, "NUM ASC"), kPrintLines);
-  }
+Step print200Lines() {
+  return {[] {
+            {
+              auto db = open();
+              auto order = db->openDynaset(orders::orderRowSql(kPrintOrder));
+              orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
+            }
+            auto lines = open()->openDynaset(orders::printLinesSql(kPrintOrder));
+            orders::renumberLines(*lines);
+            auto report = Database::openReadOnly(folder().db)->openDynaset(orders::printLinesSql(kPrintOrder));
+            readRows(*report, kPrintLines);
+          },
+          [] {
+            {
+              Raw db(folder().db);
+              const auto k = db.list("Orders", orderKeys(kPrintOrder), 1);
+              db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
+                      {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
+            }
+            {
+              Raw db(folder().db);
+              const auto k = db.keys(linesKeys(kPrintOrder, "NUM ASC"));
+              db.exec("BEGIN IMMEDIATE");
+              std::int64_t num = 0;
+              for (auto key : k) {
+                db.row("Cuts", key);
+                db.exec("UPDATE Cuts SET Num = ? WHERE rowid = ?", {Value(++num), Value(key)});
+              }
+              db.exec("COMMIT");
+            }
+            Raw report(folder().db, true);
+            report.list("Cuts", linesKeys(kPrintOrder, "NUM ASC"), kPrintLines);
+          }};
 }
 
 // The series editor: every series as a table, the shown rows read.
-
-void SeriesEditorOpened_Layer(benchmark::State& state) {
-  folder();
-  for (auto _ : state) list(open()->openTable("Serials"));
-}
-
-void SeriesEditorOpened_Raw(benchmark::State& state) {
-  folder();
-  for (auto _ : state) {
-    Raw db(folder().db);
-    db.list("Serials", "SELECT rowid FROM Serials");
-  }
+Step seriesEditorOpened() {
+  return {[] { list(open()->openTable("Serials")); },
+          [] {
+            Raw db(folder().db);
+            db.list("Serials", "SELECT rowid FROM Serials");
+          }};
 }
 
 }  // namespace
@@ -668,15 +648,9 @@ BENCHMARK(Program_FindOrderAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(Program_Print200Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Program_SeriesEditorOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(StartUp_Layer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(StartUp_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(OrdersPressed_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OrdersPressed_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LineAdded_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LineAdded_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FindOrderAndLoad_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FindOrderAndLoad_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Print200Lines_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Print200Lines_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SeriesEditorOpened_Layer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SeriesEditorOpened_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(compare, Store_StartUp, startUp)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_OrdersPressed, ordersPressed)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_LineAdded, lineAdded)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_FindOrderAndLoad, findOrderAndLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_Print200Lines, print200Lines)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_SeriesEditorOpened, seriesEditorOpened)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,6 +1,7 @@
 #include "orders/FrOrder.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -35,7 +39,6 @@
 #endif
 #if __has_include("orders/FormView.h")
 #include "orders/FormView.h"
-#include "orders/LinePreviewValues.h"
 #define TARVEX_HAS_PREVIEW 1
 #endif
 #if __has_include("orders/FormFindOrder.h")
@@ -92,6 +95,38 @@ QString shortDateText(const store::Date& d) {
   return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat);
 }
 
+// A graphical button: its small picture above its caption.
+class PictureButton : public QPushButton {
+ public:
+  PictureButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {}
+
+  QSize sizeHint() const override {
+    const QFontMetrics fm(font());
+    const int w = std::max(fm.horizontalAdvance(text()), iconSize().width()) + 24;
+    const int h = iconSize().height() + fm.height() + 16;
+    return {w, h};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButton, option);
+    const QRect r = rect().adjusted(4, 4, -4, -4);
+    const int textHeight = fontMetrics().height();
+    const int top = r.top() + std::max(0, (r.height() - iconSize().height() - textHeight - 2) / 2);
+    const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(),
+                         iconSize().height());
+    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect textRect(r.left(), iconRect.bottom() + 2, r.width(), textHeight);
+    p.drawItemText(textRect, Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
+  }
+};
+
 int rowsOf(const DataSource* ds) {
   const store::Recordset* rs = ds->recordset();
   return rs ? rs->recordCount() : 0;
@@ -101,10 +136,17 @@ int rowsOf(const DataSource* ds) {
 
 FrOrder::FrOrder(QWidget* parent) : QWidget(parent) {
   buildControls();
-  Form_Load();
+  try {
+    Form_Load();
+  } catch (...) {
+    detachHandlers();
+    throw;
+  }
 }
 
-FrOrder::~FrOrder() {
+FrOrder::~FrOrder() { detachHandlers(); }
+
+void FrOrder::detachHandlers() {
   // The data sources raise Validate as they close; the labels may be gone by then.
   for (QObject* ds : findChildren<DataSource*>()) ds->disconnect(this);
   Timer1->disconnect(this);
@@ -125,7 +167,7 @@ void FrOrder::buildControls() {
     return l;
   };
   auto button = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-    auto* b = new QPushButton(style()->standardIcon(icon), text, this);
+    auto* b = new PictureButton(style()->standardIcon(icon), text, this);
     b->setObjectName(name);
     b->setFont(programFont(QStringLiteral("Arial"), 9, true));
     b->setIconSize(QSize(20, 20));
@@ -134,7 +176,7 @@ void FrOrder::buildControls() {
   auto box = [this](const QString& name, const QString& title) {
     auto* g = new QGroupBox(title, this);
     g->setObjectName(name);
-    g->setFont(programFont(QStringLiteral("David"), 12, true));
+    g->setFont(programFont(QStringLiteral("David"), 12));
     return g;
   };
   auto valueLabel = [&](const QString& name, const QString& text) {
@@ -189,12 +231,16 @@ void FrOrder::buildControls() {
     p.setColor(QPalette::Window, Qt::white);
     in->setPalette(p);
     in->setFrameShape(QFrame::Box);
+    in->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Picture1[static_cast<std::size_t>(k)] = in;
     TextNum[static_cast<std::size_t>(2 * k)] = in->wholeBox();
     TextNum[static_cast<std::size_t>(2 * k + 1)] = in->hundredthsBox();
     LabelPoint[static_cast<std::size_t>(k)] = in->pointLabel();
     in->pointLabel()->setObjectName(QStringLiteral("LabelPoint_%1").arg(k));
-    for (QLineEdit* e : {in->wholeBox(), in->hundredthsBox()}) e->setFrame(false);
+    for (QLineEdit* e : {in->wholeBox(), in->hundredthsBox()}) {
+      e->setFrame(false);
+      e->setMaximumWidth(e->minimumWidth());
+    }
     return in;
   };
 
@@ -373,7 +419,6 @@ void FrOrder::buildControls() {
   DBGrid1->setAllowAddNew(false);
   DBGrid1->setAllowUpdate(false);
   DBGrid1->setAllowDelete(false);
-  DBGrid1->setLayoutDirection(Qt::LeftToRight);
   const QString fixed2 = QStringLiteral("0.00");
   DBGrid1->addColumn(QStringLiteral("גובה פתח"), QStringLiteral("MYHeight"), true, fixed2);
   DBGrid1->addColumn(QStringLiteral("רוחב פתח"), QStringLiteral("MyWidth"), true, fixed2);
@@ -387,6 +432,10 @@ void FrOrder::buildControls() {
     DBGrid1->addColumn(QString::fromLatin1(f), QString::fromLatin1(f), false);
   DBGrid1->setColumnWidth(2, 200);
   DBGrid1->setColumnWidth(3, 200);
+  // The grid reads right to left like the window, so its first column would
+  // stand at the right: show the five in reverse, number at the right edge.
+  QHeaderView* columns = DBGrid1->view()->horizontalHeader();
+  for (int v = 0; v < 5; ++v) columns->moveSection(columns->visualIndex(4 - v), v);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -734,18 +783,20 @@ void FrOrder::CmdFindOrder_Click() {
 }
 
 void FrOrder::CmdOK_Click() {
+#ifdef TARVEX_HAS_PREVIEW
+  FormView::CmdOK_Click(*this);
+#else
   if (globals().CurSerialNum == 0) {
     MsgBox(kNoSeries, kRefusalFlags, kSeriesTitle);
     return;
   }
-  if (!CalcCutSizes()) return;
-#ifdef TARVEX_HAS_PREVIEW
+  CalcCutSizes();
 #endif
 }
 
 void FrOrder::CmdView_Click() {
-  if (rowsOf(DataAllCuts) <= 0) return;
 #ifdef TARVEX_HAS_PREVIEW
+  FormView::CmdView_Click(*this);
 #endif
 }
 

@@ -135,6 +135,7 @@ class FrOrder : public QWidget {
  private:
   void buildControls();
   void resetOpeningBoxes();
+  void detachHandlers();
 };
 
 }  // namespace tarvex

@@ -1,42 +1,10 @@
 #include "orders/LineCalc.h"
 
-#include <charconv>
-#include <cstdio>
+#include "store/Value.h"
 
 namespace tarvex::orders {
 
-namespace {
-
-// A decimal number as the boxes hold it: optional blanks, an optional sign,
-// digits with an optional "." and more digits. No exponent, no thousands.
-std::optional<double> parseDecimal(const std::string& text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return std::nullopt;
-  std::size_t e = text.find_last_not_of(' ') + 1;
-  std::string_view s(text.data() + b, e - b);
-  bool negative = false;
-  if (s.front() == '+' || s.front() == '-') {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  bool digits = false, point = false;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  return negative ? -v : v;
-}
-
-}  // namespace
+using store::parseDecimal;
 
 std::optional<double> Tagged::number() const {
   switch (v_.index()) {
@@ -50,11 +18,7 @@ std::optional<double> Tagged::number() const {
 std::string Tagged::text() const {
   switch (v_.index()) {
     case 1: return std::to_string(std::get<std::int16_t>(v_));
-    case 2: {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.15g", std::get<double>(v_));
-      return buf;
-    }
+    case 2: return store::formatDouble(std::get<double>(v_));
     case 3: return std::get<std::string>(v_);
     default: return {};
   }

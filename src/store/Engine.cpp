@@ -1,12 +1,23 @@
 // The engine layer over SQLite.
 //
-// Errors: SQLite result codes become the classic engine's numbers (see engineError below).
-// A lock held by another station (SQLITE_BUSY after the busy timeout) is 3261 while the file
-// is being opened and 3260 for any later statement; 3262 is not raised.
+// Errors: SQLite result codes become the classic engine's numbers (engineError below):
+//   path empty, folder missing, a part of the path not a folder, a folder given as the file  3044
+//   file missing 3024; I/O failure, file or folder not accessible 3043; disk full 3035
+//   not a database (also a corrupt file) 3343; read-only file or handle 3027
+//   lock held by another station (SQLITE_BUSY after the busy timeout): 3261 while the file is
+//   being opened, 3260 for any later statement (the description names the table, or the file
+//   for free statements and transactions); 3262 is not raised
+//   duplicate in a unique index 3022; unknown table in a recordset 3078; unknown field 3265
+//   SQL syntax 3075; anything else 3146 with SQLite's own message.
 //
 // Recordsets are keyset-driven: opening reads the row ids in order and nothing else; a row's
 // values are read when the row is first asked for after a move. No statement stays active
 // between calls, so a recordset never holds a read lock on the file.
+//
+// AddNew ... Update leaves the row that was current current, and adds the new row at the end
+// of the recordset's ids, so MoveLast reaches it. Delete leaves the position on the deleted
+// row (reading it gives 3167) until the next move; MoveNext then reaches the following row.
+// A row deleted by another station reads as deleted (3167) too, but moves do not skip it.
 #include "store/Engine.h"
 
 #include <sqlite3.h>
@@ -365,6 +376,7 @@ class Statement {
     }
   }
   std::int64_t int64(int i) const { return sqlite3_column_int64(s_, i); }
+  sqlite3_stmt* handle() const { return s_; }
   std::string text(int i) const {
     auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, i))) : std::string();
@@ -385,28 +397,59 @@ struct ColumnInfo {
   bool hasPlaceholder = false;
 };
 
-ColumnInfo readColumns(const Database& db, const std::string& table) {
+ColumnInfo describeColumns(const std::vector<std::string>& names, const std::vector<std::string>& declared,
+                           const std::vector<int>& pk) {
   ColumnInfo info;
-  std::vector<std::pair<std::string, std::string>> cols;
-  std::vector<int> pk;
-  {
-    Statement st(db, "SELECT name, type, pk FROM pragma_table_info(?1)", table);
-    st.bind(1, Value(table));
-    while (st.step()) {
-      cols.emplace_back(st.text(0), st.text(1));
-      pk.push_back(static_cast<int>(st.int64(2)));
-    }
-  }
   int pkCount = static_cast<int>(std::count_if(pk.begin(), pk.end(), [](int p) { return p > 0; }));
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i].first == kPlaceholderColumn) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == kPlaceholderColumn) {
       info.hasPlaceholder = true;
       continue;
     }
-    bool rowidAlias = pk[i] == 1 && pkCount == 1 && upper(cols[i].second) == "INTEGER";
-    info.fields.push_back(fieldFromDeclared(cols[i].first, cols[i].second, rowidAlias));
+    bool rowidAlias = pk[i] > 0 && pkCount == 1 && upper(declared[i]) == "INTEGER";
+    info.fields.push_back(fieldFromDeclared(names[i], declared[i], rowidAlias));
   }
   return info;
+}
+
+// The columns as stored in the file (read under a lock, so changes by other stations show).
+ColumnInfo readColumns(const Database& db, const std::string& table) {
+  std::vector<std::string> names, declared;
+  std::vector<int> pk;
+  Statement st(db, "SELECT name, type, pk FROM pragma_table_info(?1)", table);
+  st.bind(1, Value(table));
+  while (st.step()) {
+    names.push_back(st.text(0));
+    declared.push_back(st.text(1));
+    pk.push_back(static_cast<int>(st.int64(2)));
+  }
+  return describeColumns(names, declared, pk);
+}
+
+// The columns as a statement on the table describes them, with no access to the file;
+// `table` becomes the table's name as created. Fails with 3078 when there is no such table.
+ColumnInfo preparedColumns(const Database& db, std::string& table) {
+  Statement st(db, "SELECT * FROM " + quoteName(table), table);
+  sqlite3_stmt* s = st.handle();
+  const int n = sqlite3_column_count(s);
+  if (n > 0 && sqlite3_column_table_name(s, 0)) table = sqlite3_column_table_name(s, 0);
+  std::vector<std::string> names, declared;
+  std::vector<int> pk;
+  bool integerColumn = false;
+  for (int i = 0; i < n; ++i) {
+    names.emplace_back(sqlite3_column_name(s, i));
+    const char* decl = sqlite3_column_decltype(s, i);
+    declared.emplace_back(decl ? decl : "");
+    integerColumn = integerColumn || upper(declared.back()) == "INTEGER";
+  }
+  for (int i = 0; i < n; ++i) {
+    int isPk = 0;
+    if (integerColumn)
+      sqlite3_table_column_metadata(db.raw(), "main", table.c_str(), names[static_cast<std::size_t>(i)].c_str(),
+                                    nullptr, nullptr, nullptr, &isPk, nullptr);
+    pk.push_back(isPk);
+  }
+  return describeColumns(names, declared, pk);
 }
 
 }  // namespace
@@ -468,7 +511,7 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
   db->opening_ = true;
   db->execute("PRAGMA synchronous=FULL");
   // Reading the schema proves the file is a database and that no station holds it locked.
-  db->scalar("SELECT count(*) FROM sqlite_master");
+  Statement(*db, "SELECT name FROM sqlite_master", path).handle();
   if (!readOnly && sqlite3_db_readonly(db->db_, "main") == 0) {
     // WAL does not work on a network folder and the mode is kept in the file: set it back.
     // If another station still has the file open in WAL, the switch fails; a later open retries.
@@ -513,18 +556,10 @@ std::optional<std::string> Database::findTable(const std::string& name) const {
   return std::nullopt;
 }
 
-std::string Database::requireTable(const std::string& name, int errorNumber) const {
-  auto found = findTable(name);
-  if (!found) {
-    if (errorNumber == err::ItemNotFound)
-      throwError(errorNumber, "Item '" + name + "' not found in the tables of '" + path_ + "'.");
-    throwError(errorNumber, "Cannot find the table '" + name + "' in '" + path_ + "'.");
-  }
-  return *found;
-}
-
 TableDef Database::tableDef(const std::string& name) {
-  return TableDef(shared_from_this(), requireTable(name, err::ItemNotFound));
+  auto found = findTable(name);
+  if (!found) throwError(err::ItemNotFound, "Item '" + name + "' not found in the tables of '" + path_ + "'.");
+  return TableDef(shared_from_this(), *found);
 }
 
 void Database::createTable(const std::string& name, const std::vector<FieldDef>& fields) {
@@ -546,10 +581,9 @@ void Database::createTable(const std::string& name, const std::vector<FieldDef>&
 }
 
 std::unique_ptr<Recordset> Database::openTable(const std::string& table) {
-  std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), requireTable(table, err::InputTableNotFound)));
+  std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), table));
   rs->isTable_ = true;
-  rs->loadKeys();
-  rs->positionAtStart();
+  rs->keysStale_ = true;  // read on first use: an index is often set right after opening
   return rs;
 }
 
@@ -662,7 +696,7 @@ std::unique_ptr<Recordset> Database::openDynaset(const std::string& sql, const s
   std::string table, where, orderBy;
   if (!parseSelect(sql, table, where, orderBy))
     throwError(err::SyntaxError, "Not a statement of the form SELECT * FROM table [WHERE ...] [ORDER BY ...]: " + sql);
-  std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), requireTable(table, err::InputTableNotFound)));
+  std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), table));
   rs->isTable_ = false;
   rs->where_ = where;
   rs->orderBy_ = orderBy;
@@ -797,28 +831,41 @@ std::vector<IndexDef> TableDef::indexes() const {
 // Recordset
 
 Recordset::Recordset(std::shared_ptr<Database> db, std::string table) : db_(std::move(db)), table_(std::move(table)) {
-  fields_ = readColumns(*db_, table_).fields;
+  fields_ = preparedColumns(*db_, table_).fields;
   selectRowSql_ = "SELECT ";
   for (std::size_t i = 0; i < fields_.size(); ++i) selectRowSql_ += (i ? ", " : "") + quoteName(fields_[i].name);
   if (fields_.empty()) selectRowSql_ += "NULL";
   selectRowSql_ += " FROM " + quoteName(table_) + " WHERE rowid = ?1";
 }
 
-void Recordset::loadKeys() {
+void Recordset::loadKeys() const {
   std::string sql = "SELECT rowid FROM " + quoteName(table_);
   if (!where_.empty()) sql += " WHERE " + where_;
-  sql += " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
+  // In plain rowid order the ids are sorted here: the database may then read them from its
+  // smallest index instead of every page of the table.
+  const bool byRowid = where_.empty() && orderBy_.empty();
+  if (!byRowid) sql += " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
   // Dynaset texts carry their own numbers, so they are not worth keeping prepared.
   Statement st(*db_, sql, table_, isTable_);
   st.bindAll(params_);
   std::vector<std::int64_t> keys;
   keys.reserve(keys_.size());
   while (st.step()) keys.push_back(st.int64(0));
+  if (byRowid && !std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
   keys_ = std::move(keys);
+  keysStale_ = false;
   rowLoaded_ = false;
 }
 
-void Recordset::positionAtStart() {
+std::vector<std::int64_t>& Recordset::keys() const {
+  if (keysStale_) {
+    loadKeys();
+    positionAtStart();
+  }
+  return keys_;
+}
+
+void Recordset::positionAtStart() const {
   deletedHere_ = false;
   pos_ = keys_.empty() ? -1 : 0;
   rowLoaded_ = false;
@@ -838,7 +885,7 @@ void Recordset::requireField(int position) const {
 }
 
 void Recordset::loadRow() const {
-  const std::int64_t key = keys_[static_cast<std::size_t>(pos_)];
+  const std::int64_t key = keys()[static_cast<std::size_t>(pos_)];
   if (rowLoaded_ && rowKey_ == key) return;
   Statement st(*db_, selectRowSql_, table_);
   st.bind(1, Value(key));
@@ -856,20 +903,20 @@ bool Recordset::beforeMove() {
   editMode_ = EditMode::None;
   rowLoaded_ = false;
   if (!deletedHere_) return false;
-  keys_.erase(keys_.begin() + pos_);
+  keys().erase(keys().begin() + pos_);
   deletedHere_ = false;
   return true;
 }
 
 void Recordset::requireRows() const {
-  if (keys_.empty()) noCurrentRecord(table_);
+  if (keys().empty()) noCurrentRecord(table_);
 }
 
-int Recordset::recordCount() const { return static_cast<int>(keys_.size()) - (deletedHere_ ? 1 : 0); }
+int Recordset::recordCount() const { return static_cast<int>(keys().size()) - (deletedHere_ ? 1 : 0); }
 
-bool Recordset::bof() const { return keys_.empty() || pos_ < 0; }
+bool Recordset::bof() const { return keys().empty() || pos_ < 0; }
 
-bool Recordset::eof() const { return keys_.empty() || pos_ >= static_cast<int>(keys_.size()); }
+bool Recordset::eof() const { return keys().empty() || pos_ >= static_cast<int>(keys().size()); }
 
 void Recordset::moveFirst() {
   beforeMove();
@@ -880,7 +927,7 @@ void Recordset::moveFirst() {
 void Recordset::moveLast() {
   beforeMove();
   requireRows();
-  pos_ = static_cast<int>(keys_.size()) - 1;
+  pos_ = static_cast<int>(keys().size()) - 1;
 }
 
 void Recordset::moveNext() {
@@ -905,8 +952,8 @@ int Recordset::absolutePosition() const {
 
 void Recordset::setAbsolutePosition(int pos) {
   beforeMove();
-  if (pos < 0 || pos >= static_cast<int>(keys_.size())) {
-    pos_ = keys_.empty() ? -1 : pos_;
+  if (pos < 0 || pos >= static_cast<int>(keys().size())) {
+    pos_ = keys().empty() ? -1 : pos_;
     throwError(err::InvalidArgument, "Invalid position " + std::to_string(pos) + " in '" + table_ + "'.");
   }
   pos_ = pos;
@@ -928,8 +975,7 @@ void Recordset::setIndex(const std::string& indexName) {
     orderBy_ = orderBy;
     index_ = idx.name;
     indexColumns_ = idx.columns;
-    loadKeys();
-    positionAtStart();
+    keysStale_ = true;  // read in the index's order on first use, from the first row
     return;
   }
   throwError(err::ItemNotFound, "'" + indexName + "' is not an index of the table '" + table_ + "'.");
@@ -953,18 +999,18 @@ void Recordset::seek(const Value& key) {
     if (st.step()) found = st.int64(0);
   }
   noMatch_ = true;
-  pos_ = static_cast<int>(keys_.size());
+  pos_ = static_cast<int>(keys().size());
   if (!found) return;
-  auto locate = [&] { return std::find(keys_.begin(), keys_.end(), *found); };
+  auto locate = [&] { return std::find(keys().begin(), keys().end(), *found); };
   auto it = locate();
-  if (it == keys_.end()) {
+  if (it == keys().end()) {
     // Added since the keys were read (by this or another station): read them again.
     loadKeys();
     it = locate();
-    pos_ = static_cast<int>(keys_.size());
-    if (it == keys_.end()) return;
+    pos_ = static_cast<int>(keys().size());
+    if (it == keys().end()) return;
   }
-  pos_ = static_cast<int>(it - keys_.begin());
+  pos_ = static_cast<int>(it - keys().begin());
   noMatch_ = false;
 }
 
@@ -1039,6 +1085,7 @@ void Recordset::update() {
   if (editMode_ == EditMode::None)
     withoutEdit(table_);
   if (editMode_ == EditMode::AddNew) {
+    keys();  // read before the new row exists, which is then added once
     std::string names, marks;
     std::vector<Value> values;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -1052,9 +1099,9 @@ void Recordset::update() {
     Statement st(*db_, sql, table_);
     st.bindAll(values);
     st.step();
-    const bool atEnd = pos_ >= static_cast<int>(keys_.size());
-    keys_.push_back(sqlite3_last_insert_rowid(db_->raw()));
-    if (atEnd) pos_ = static_cast<int>(keys_.size());
+    const bool atEnd = pos_ >= static_cast<int>(keys().size());
+    keys().push_back(sqlite3_last_insert_rowid(db_->raw()));
+    if (atEnd) pos_ = static_cast<int>(keys().size());
   } else {
     std::string sets;
     std::vector<Value> values;
@@ -1064,7 +1111,7 @@ void Recordset::update() {
       values.push_back(pendingStore_[i]);
     }
     if (!sets.empty()) {
-      values.emplace_back(keys_[static_cast<std::size_t>(pos_)]);
+      values.emplace_back(keys()[static_cast<std::size_t>(pos_)]);
       Statement st(*db_, "UPDATE " + quoteName(table_) + " SET " + sets + " WHERE rowid = ?", table_);
       st.bindAll(values);
       st.step();
@@ -1090,7 +1137,7 @@ void Recordset::deleteCurrent() {
   editMode_ = EditMode::None;
   requireCurrent();
   Statement st(*db_, "DELETE FROM " + quoteName(table_) + " WHERE rowid = ?1", table_);
-  st.bind(1, Value(keys_[static_cast<std::size_t>(pos_)]));
+  st.bind(1, Value(keys()[static_cast<std::size_t>(pos_)]));
   st.step();
   deletedHere_ = true;
   rowLoaded_ = false;
@@ -1119,7 +1166,7 @@ void Recordset::requery() {
 
 std::int64_t Recordset::currentRowId() const {
   if (bof() || eof()) return 0;
-  return keys_[static_cast<std::size_t>(pos_)];
+  return keys()[static_cast<std::size_t>(pos_)];
 }
 
 }  // namespace tarvex::store

@@ -166,7 +166,6 @@ class Database : public std::enable_shared_from_this<Database> {
   static std::shared_ptr<Database> openWith(const std::string& path, bool readOnly);
   void requireOpen() const;
   std::optional<std::string> findTable(const std::string& name) const;
-  std::string requireTable(const std::string& name, int errorNumber) const;
   sqlite3* db_ = nullptr;
   std::string path_;
   int transactionDepth_ = 0;
@@ -235,14 +234,15 @@ class Recordset {
  private:
   friend class Database;
   enum class EditMode { None, AddNew, Edit };
-  void loadKeys();
+  void loadKeys() const;
+  std::vector<std::int64_t>& keys() const;
   void loadRow() const;
   void requireOpen() const;
   void requireCurrent() const;
   void requireField(int position) const;
   bool beforeMove();
   void requireRows() const;
-  void positionAtStart();
+  void positionAtStart() const;
 
   std::shared_ptr<Database> db_;
   std::string table_;
@@ -254,9 +254,11 @@ class Recordset {
   std::vector<std::string> indexColumns_;
   std::vector<FieldDef> fields_;
   std::string selectRowSql_;
-  std::vector<std::int64_t> keys_;
-  bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
-  int pos_ = -1;              // -1 before the first row, keys_.size() after the last
+  // Row ids in order, read on first use after keysStale_ is set (see keys()).
+  mutable std::vector<std::int64_t> keys_;
+  mutable bool keysStale_ = false;
+  mutable bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
+  mutable int pos_ = -1;              // -1 before the first row, keys_.size() after the last
   bool noMatch_ = false;
   EditMode editMode_ = EditMode::None;
   std::vector<Value> pending_;       // as read back

@@ -7,9 +7,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "store/Value.h"
+
+namespace tarvex::store {
+// How GoogleTest shows a value in a failed expectation.
+inline void PrintTo(const Value& v, std::ostream* os) {
+  static const char* const kinds[] = {"Null", "Int", "Double", "Text", "Bool", "Date"};
+  *os << kinds[static_cast<int>(v.kind())];
+  if (!v.isNull()) *os << "(" << v.toText() << ")";
+}
+}  // namespace tarvex::store
 
 namespace tarvex::test {
 

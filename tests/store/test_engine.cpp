@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "TestDb.h"
 #include "store/Engine.h"
@@ -657,6 +659,28 @@ TEST_F(OpenErrors, LockedByAnotherStation) {
   }
   rs->update();  // still pending: written once the lock is gone
   EXPECT_EQ(db->scalar("SELECT CustomerName FROM Orders WHERE Number = 1"), Value("x"));
+}
+
+// A lock held for a moment is waited for, at open and on writing.
+TEST_F(OpenErrors, ShortLocksAreWaitedFor) {
+  Database::setBusyTimeout(5000);
+  auto db = Database::open(t.path());
+  int number = 0;
+  for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(lock);
+    Station other(t.path());
+    ASSERT_EQ(other.exec(lock), SQLITE_OK);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other.exec("COMMIT");
+    });
+    EXPECT_NO_THROW({
+      auto second = Database::open(t.path());
+      addOrder(*second, ++number);
+    });
+    release.join();
+  }
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM Orders"), Value(2));
 }
 
 TEST_F(OpenErrors, DiskFull) {

@@ -429,7 +429,8 @@ ColumnInfo readColumns(const Database& db, const std::string& table) {
 // The columns as a statement on the table describes them, with no access to the file;
 // `table` becomes the table's name as created. Fails with 3078 when there is no such table.
 ColumnInfo preparedColumns(const Database& db, std::string& table) {
-  Statement st(db, "SELECT * FROM " + quoteName(table), table);
+  // Not kept prepared: a kept statement would go on describing the columns it was made with.
+  Statement st(db, "SELECT * FROM " + quoteName(table), table, false);
   sqlite3_stmt* s = st.handle();
   const int n = sqlite3_column_count(s);
   if (n > 0 && sqlite3_column_table_name(s, 0)) table = sqlite3_column_table_name(s, 0);

@@ -89,7 +89,8 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
     case SQLITE_LOCKED:
       if (opening)
         return {err::DatabaseLocked, "The file '" + path + "' is locked by another station; it cannot be opened."};
-      return {err::CouldNotLock, "Could not update " + q + "; it is locked by another station."};
+      return {err::CouldNotLock,
+              (what == path ? "The file " : "The table ") + q + " is locked by another station; try again later."};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return {err::NotADatabase, "Unrecognized database format '" + path + "'."};

@@ -68,6 +68,11 @@ void calcOpening(LineCalc& r, double W, double H);
 // Steps 5 to 9, once the series row has been found. D is read only for a door series.
 void calcParts(LineCalc& r, const SeriesAmounts& s, double D, const std::string& kindCaption);
 
+// What keeps a line from being computed once its inputs are numbers: the
+// sash widths are divided by N and a monoblock's slat count by the slat thickness.
+enum class CalcRefusal { None, NoSashes, NoSlatThickness };
+CalcRefusal checkDivisors(const LineCalc& r, const SeriesAmounts& s);
+
 // Reads a two-box number: decimal whole part + decimal hundredths / 100.
 // nullopt when either text is not a number.
 std::optional<double> twoBoxValue(const std::string& whole, const std::string& hundredths);

@@ -1,8 +1,10 @@
 // The data-bound list: lists the Name of every row of its row source and shows
-// the Name of that source's current row. Picking an item changes no table.
+// the Name of that source's current row. Picking an item changes no table: it
+// only makes the picked row the source's current row.
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
 
 namespace tarvex {
 
@@ -18,7 +20,9 @@ class DBCombo : public QComboBox {
 
  private:
   void reload();
-  DataSource* source_ = nullptr;
+  void showCurrent(int row);
+  void picked(int index);
+  QPointer<DataSource> source_;
   QString field_;
 };
 

@@ -28,6 +28,7 @@ class DBGrid : public QWidget {
   int addColumn(const QString& caption, const QString& field, bool visible = true,
                 const QString& numberFormat = QString());
   int columnCount() const;
+  QString columnField(int column) const;
   void setColumnVisible(int column, bool visible);
   void setColumnWidth(int column, int width);
 
@@ -53,6 +54,9 @@ class DBGrid : public QWidget {
  signals:
   void DblClick();
   void KeyDown(int keyCode, int shift);
+
+ protected:
+  void changeEvent(QEvent* e) override;
 
  private:
   class Private;

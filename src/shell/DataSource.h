@@ -6,9 +6,13 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "store/Engine.h"
 
+class QEvent;
 class QWidget;
 
 namespace tarvex {
@@ -16,8 +20,12 @@ namespace tarvex {
 class DataSource : public QObject {
   Q_OBJECT
  public:
+  // Closing the window that holds the data source (a Close event reaching the
+  // parent widget or one of its ancestors) raises Validate: the unload.
   explicit DataSource(QObject* parent = nullptr);
-  ~DataSource() override;  // raises Validate, then releases the recordset
+  // Releases the recordset and raises nothing: the window around it may be
+  // half torn down by then, so its handlers must not run.
+  ~DataSource() override;
 
   // Assigning a recordset releases the previous one (and its handle);
   // every bound control shows the new rows at once.
@@ -42,6 +50,25 @@ class DataSource : public QObject {
   // The visible bar of first, previous, next and last, with the caption between.
   QWidget* createNavigator(QWidget* parent, const QString& caption = QString());
 
+  // For bound controls: the values of one row (in field order), read without
+  // moving the current row. Empty when the row cannot be read (out of range,
+  // deleted, or the recordset is in the middle of an edit).
+  std::vector<store::Value> readRow(int row) const;
+  // How many rows readRow has read from the recordset since it was created.
+  long long rowsRead() const { return rowsRead_; }
+
+  // Writes through the data source, each raising Validate first. An engine
+  // refusal is thrown as store::EngineError after the pending row is cancelled,
+  // so nothing of it is written. The current row stays where it was.
+  using FieldValues = std::vector<std::pair<std::string, store::Value>>;
+  void updateRow(int row, const FieldValues& values);
+  void addRow(const FieldValues& values);
+  // Deletes the rows at these positions, then reads the rows again.
+  void deleteRows(std::vector<int> rows);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void Validate();           // before the current row changes / a save / a delete / closing
   void recordsetChanged();   // a new recordset, or refreshed rows
@@ -49,7 +76,12 @@ class DataSource : public QObject {
   void rowsChanged();        // rows written, added or deleted through a bound control
 
  private:
+  void move(int row);
+  void release();
+  void writeRow(int row, const FieldValues& values);  // row -1: a new row
+
   std::unique_ptr<store::Recordset> rs_;
+  mutable long long rowsRead_ = 0;
 };
 
 }  // namespace tarvex

@@ -1,0 +1,59 @@
+#include "shell/DBCombo.h"
+
+#include <QSignalBlocker>
+
+#include "shell/DataSource.h"
+#include "shell/Program.h"
+
+namespace tarvex {
+
+DBCombo::DBCombo(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  connect(this, &QComboBox::activated, this, &DBCombo::picked);
+}
+
+void DBCombo::setRowSource(DataSource* source, const QString& listField) {
+  if (source_) source_->disconnect(this);
+  source_ = source;
+  field_ = listField;
+  if (source) {
+    connect(source, &DataSource::recordsetChanged, this, &DBCombo::reload);
+    connect(source, &DataSource::rowsChanged, this, &DBCombo::reload);
+    connect(source, &DataSource::currentChanged, this, &DBCombo::showCurrent);
+    connect(source, &QObject::destroyed, this, &DBCombo::reload);
+  }
+  reload();
+}
+
+// The lists are small lookup tables: every name is read at once.
+void DBCombo::reload() {
+  const QSignalBlocker block(this);
+  clear();
+  store::Recordset* rs = source_ ? source_->recordset() : nullptr;
+  if (!rs) return;
+  const int pos = rs->fieldIndex(field_.toStdString());
+  if (pos < 0) return;
+  const int rows = source_->rowCount();
+  for (int row = 0; row < rows; ++row) {
+    const std::vector<store::Value> values = source_->readRow(row);
+    addItem(static_cast<std::size_t>(pos) < values.size() ? QString::fromStdString(values[pos].toText()) : QString());
+  }
+  showCurrent(source_->currentRow());
+}
+
+void DBCombo::showCurrent(int row) {
+  const QSignalBlocker block(this);
+  setCurrentIndex(row >= 0 && row < count() ? row : -1);
+}
+
+// The box is bound to the same source it lists: the picked row becomes
+// current there, and nothing is written.
+void DBCombo::picked(int index) {
+  if (!source_ || index < 0 || index == source_->currentRow()) return;
+  QPointer<DataSource> ds = source_;
+  guard([ds, index] {
+    if (ds) ds->moveTo(index);
+  });
+}
+
+}  // namespace tarvex

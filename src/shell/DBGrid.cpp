@@ -1,0 +1,663 @@
+#include "shell/DBGrid.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <deque>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "entry/KeyMoves.h"
+#include "shell/DataSource.h"
+#include "shell/MessageBox.h"
+#include "shell/Program.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::size_t kCachedRows = 256;  // about ten screens of rows
+
+// Decimals of a number format: "0.00" gives 2, "0" gives 0; -1 = general form.
+int decimalsOf(const QString& format) {
+  if (format.isEmpty()) return -1;
+  const int dot = format.indexOf(QLatin1Char('.'));
+  if (dot < 0) return 0;
+  int n = 0;
+  for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
+    ++n;
+  return n;
+}
+
+bool isNumber(const store::Value& v) {
+  return v.kind() == store::Value::Kind::Int || v.kind() == store::Value::Kind::Double;
+}
+
+// A stored value as the grid shows it; numbers always with "." as the point.
+QString shown(const store::Value& v, store::FieldType type, int decimals) {
+  using K = store::Value::Kind;
+  if (type == store::FieldType::Date && !v.isNull()) {
+    if (auto d = v.toDate()) return QString::asprintf("%02d/%02d/%04d", d->day, d->month, d->year);
+  }
+  switch (v.kind()) {
+    case K::Null: return {};
+    case K::Int:
+      if (decimals > 0) return QString::number(static_cast<double>(v.toInt()), 'f', decimals);
+      return QString::number(v.toInt());
+    case K::Double:
+      if (decimals >= 0) return QString::number(v.toDouble(), 'f', decimals);
+      return QString::number(v.toDouble(), 'g', 15);
+    case K::Text: return QString::fromStdString(v.toText());
+    case K::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case K::Date: return QString::fromStdString(v.toText());
+  }
+  return {};
+}
+
+bool movesCursor(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+  }
+}
+
+struct Column {
+  QString caption;
+  QString field;
+  bool visible = true;
+  int decimals = -1;
+};
+
+// The rows of a data source as a table, read a row at a time when shown.
+// An edit typed into a row is held here until the row is left or committed,
+// then written through the data source in one step.
+class BoundModel : public QAbstractTableModel {
+ public:
+  explicit BoundModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  std::vector<Column> columns;
+  bool allowAddNew = false;
+  bool allowUpdate = false;
+
+  void setSource(DataSource* source) {
+    if (source_) source_->disconnect(this);
+    source_ = source;
+    if (source_) {
+      connect(source_, &DataSource::recordsetChanged, this, &BoundModel::reload);
+      connect(source_, &DataSource::rowsChanged, this, &BoundModel::rowsRewritten);
+      connect(source_, &QObject::destroyed, this, &BoundModel::reload);
+    }
+    reload();
+  }
+
+  int addColumn(const Column& c) {
+    const int n = static_cast<int>(columns.size());
+    beginInsertColumns(QModelIndex(), n, n);
+    columns.push_back(c);
+    resolveFields();
+    endInsertColumns();
+    return n;
+  }
+
+  void setAllowAddNew(bool on) {
+    if (on == allowAddNew) return;
+    beginResetModel();
+    allowAddNew = on;
+    dropPendingQuietly();
+    endResetModel();
+  }
+
+  int storedRows() const { return count_; }
+  bool hasFoot() const { return allowAddNew && source_ && source_->recordset(); }
+  int pendingRow() const { return pendingRow_; }
+
+  void reload() {
+    beginResetModel();
+    cache_.clear();
+    cacheOrder_.clear();
+    dropPendingQuietly();
+    count_ = source_ ? source_->rowCount() : 0;
+    resolveFields();
+    endResetModel();
+  }
+
+  // After a write through the data source: rows may have come or gone at the
+  // foot, any row may read differently. No reset, so the view keeps its place.
+  void rowsRewritten() {
+    cache_.clear();
+    cacheOrder_.clear();
+    const bool footPending = pendingRow_ >= 0 && pendingRow_ >= count_;
+    const int n = source_ ? source_->rowCount() : 0;
+    if (n > count_) {
+      beginInsertRows(QModelIndex(), count_, n - 1);
+      count_ = n;
+      endInsertRows();
+    } else if (n < count_) {
+      beginRemoveRows(QModelIndex(), n, count_ - 1);
+      count_ = n;
+      endRemoveRows();
+    }
+    if (footPending) pendingRow_ = count_;
+    const int rows = rowCount(QModelIndex());
+    if (rows > 0 && !columns.empty())
+      emit dataChanged(index(0, 0), index(rows - 1, static_cast<int>(columns.size()) - 1));
+  }
+
+  // Writes the edited row: a change of a stored row, or a new row typed into
+  // the foot. A refusal shows the engine's message; the row keeps what is stored.
+  bool writePending() {
+    if (pendingRow_ < 0) return true;
+    const int row = pendingRow_;
+    const std::map<int, QString> typed = std::move(pending_);
+    pendingRow_ = -1;
+    pending_.clear();
+    if (!source_ || !source_->recordset()) return true;
+    DataSource::FieldValues values;
+    for (const auto& [column, text] : typed)
+      values.emplace_back(columns[column].field.toStdString(),
+                          text.isEmpty() ? store::Value() : store::Value(text.toStdString()));
+    try {
+      if (row >= count_)
+        source_->addRow(values);
+      else
+        source_->updateRow(row, values);
+    } catch (const store::EngineError& e) {
+      forget(row);
+      showRow(row);
+      MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
+      return false;
+    }
+    return true;
+  }
+
+  void dropPending() {
+    const int row = pendingRow_;
+    dropPendingQuietly();
+    showRow(row);
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : count_ + (hasFoot() ? 1 : 0);
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const int row = index.row();
+    const int column = index.column();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      if (const QString* typed = pendingText(row, column)) return *typed;
+      if (row >= count_) return QString();
+      return storedText(row, column);
+    }
+    if (role == Qt::TextAlignmentRole) {
+      if (row < count_ && !pendingText(row, column)) {
+        const store::Value* v = stored(row, column);
+        if (v && isNumber(*v)) return int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+      }
+      return int(Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    return {};
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+      if (section >= 0 && section < static_cast<int>(columns.size())) return columns[section].caption;
+      return {};
+    }
+    // Record selectors: the foot row is marked as the row for adding.
+    return section == count_ && hasFoot() ? QStringLiteral("*") : QString();
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable(index.row(), index.column())) f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid() || !editable(index.row(), index.column())) return false;
+    const QString text = value.toString();
+    if (text == data(index, Qt::EditRole).toString()) return true;  // nothing changed
+    if (pendingRow_ >= 0 && pendingRow_ != index.row()) writePending();
+    pendingRow_ = index.row();
+    pending_[index.column()] = text;
+    emit dataChanged(index, index);
+    return true;
+  }
+
+  // The view commits a row: Enter in an editor, or the editor closing as the row is left.
+  bool submit() override { return writePending(); }
+  // Escape in an editor drops the row's edit.
+  void revert() override { dropPending(); }
+
+ private:
+  void resolveFields() {
+    fieldPos_.assign(columns.size(), -1);
+    store::Recordset* rs = source_ ? source_->recordset() : nullptr;
+    if (!rs) return;
+    for (std::size_t i = 0; i < columns.size(); ++i) fieldPos_[i] = rs->fieldIndex(columns[i].field.toStdString());
+  }
+
+  const store::FieldDef* fieldOf(int column) const {
+    store::Recordset* rs = source_ ? source_->recordset() : nullptr;
+    if (!rs || column < 0 || column >= static_cast<int>(fieldPos_.size())) return nullptr;
+    const int pos = fieldPos_[column];
+    if (pos < 0 || pos >= static_cast<int>(rs->fields().size())) return nullptr;
+    return &rs->fields()[pos];
+  }
+
+  bool editable(int row, int column) const {
+    const store::FieldDef* f = fieldOf(column);
+    if (!f || f->autoNumber) return false;
+    return row < count_ ? allowUpdate : (row == count_ && hasFoot());
+  }
+
+  const QString* pendingText(int row, int column) const {
+    if (row != pendingRow_) return nullptr;
+    auto it = pending_.find(column);
+    return it == pending_.end() ? nullptr : &it->second;
+  }
+
+  const store::Value* stored(int row, int column) const {
+    const store::FieldDef* f = fieldOf(column);
+    if (!f) return nullptr;
+    const std::vector<store::Value>& values = rowValues(row);
+    const auto pos = static_cast<std::size_t>(fieldPos_[column]);
+    return pos < values.size() ? &values[pos] : nullptr;
+  }
+
+  QString storedText(int row, int column) const {
+    const store::Value* v = stored(row, column);
+    if (!v) return {};
+    return shown(*v, fieldOf(column)->type, columns[column].decimals);
+  }
+
+  const std::vector<store::Value>& rowValues(int row) const {
+    auto it = cache_.find(row);
+    if (it != cache_.end()) return it->second;
+    static const std::vector<store::Value> none;
+    if (!source_) return none;
+    std::vector<store::Value> values = source_->readRow(row);
+    if (values.empty()) return none;  // not kept: it may read at the next look
+    while (cache_.size() >= kCachedRows && !cacheOrder_.empty()) {
+      cache_.erase(cacheOrder_.front());
+      cacheOrder_.pop_front();
+    }
+    cacheOrder_.push_back(row);
+    return cache_.emplace(row, std::move(values)).first->second;
+  }
+
+  void forget(int row) { cache_.erase(row); }
+
+  void showRow(int row) {
+    if (row >= 0 && row < rowCount(QModelIndex()) && !columns.empty())
+      emit dataChanged(index(row, 0), index(row, static_cast<int>(columns.size()) - 1));
+  }
+
+  void dropPendingQuietly() {
+    pendingRow_ = -1;
+    pending_.clear();
+  }
+
+  QPointer<DataSource> source_;
+  int count_ = 0;
+  std::vector<int> fieldPos_;
+  mutable std::unordered_map<int, std::vector<store::Value>> cache_;
+  mutable std::deque<int> cacheOrder_;
+  int pendingRow_ = -1;
+  std::map<int, QString> pending_;
+};
+
+}  // namespace
+
+class DBGrid::Private {
+ public:
+  class GridView;
+  DBGrid* q = nullptr;
+  QLabel* title = nullptr;
+  QTableView* view = nullptr;
+  GridView* gridView = nullptr;  // the same widget as view
+  BoundModel* model = nullptr;
+  QPointer<DataSource> source;
+  bool allowDelete = false;
+  bool syncing = false;
+  bool marked = false;  // the selection was made on the record selectors
+  int anchorRow = -1;
+  Qt::KeyboardModifiers selectorModifiers;
+
+  void updateEditTriggers() {
+    const bool edits = model->allowUpdate || model->allowAddNew;
+    view->setEditTriggers(edits ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                : QAbstractItemView::NoEditTriggers);
+  }
+
+  // The first shown column in reading order (at the right when right to left).
+  int firstVisibleColumn() const {
+    const QHeaderView* h = view->horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+      const int logical = h->logicalIndex(visual);
+      if (!view->isColumnHidden(logical)) return logical;
+    }
+    return 0;
+  }
+
+  // Column 0 stands at the left edge in either reading direction, so a
+  // right-to-left grid shows its columns in reverse order.
+  void arrangeColumns() {
+    QHeaderView* h = view->horizontalHeader();
+    const int n = h->count();
+    const bool rtl = q->layoutDirection() == Qt::RightToLeft;
+    for (int visual = 0; visual < n; ++visual) {
+      const int logical = rtl ? n - 1 - visual : visual;
+      if (h->visualIndex(logical) != visual) h->moveSection(h->visualIndex(logical), visual);
+    }
+  }
+
+  // A move of the data source by code: the grid highlights the new row.
+  void showSourceRow(int row) {
+    QItemSelectionModel* sel = view->selectionModel();
+    syncing = true;
+    if (row < 0 || row >= model->storedRows() || model->columnCount(QModelIndex()) == 0) {
+      if (row < 0) sel->clearCurrentIndex();
+    } else if (view->currentIndex().row() != row) {  // not the user's own move
+      const QModelIndex cur = view->currentIndex();
+      const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+      const QModelIndex idx = model->index(row, column);
+      sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      // Brings the row into sight; the columns stay as the user scrolled them.
+      QScrollBar* across = view->horizontalScrollBar();
+      const int x = across->value();
+      view->scrollTo(idx);
+      across->setValue(x);
+    }
+    syncing = false;
+  }
+
+  // The user moved in the grid: a row left with an edit is written, and the
+  // data source follows (raising Validate before it moves).
+  void viewRowChanged(const QModelIndex& current) {
+    const int row = current.isValid() ? current.row() : -1;
+    if (model->pendingRow() >= 0 && model->pendingRow() != row) model->writePending();
+    if (syncing || row < 0 || !source) return;
+    if (row < model->storedRows() && row != source->currentRow()) {
+      QPointer<DataSource> ds = source;
+      guard([ds, row] {
+        if (ds) ds->moveTo(row);
+      });
+    }
+  }
+
+  // Marking rows on their record selectors: a press marks its row alone,
+  // with Ctrl adds or removes it, with Shift marks the rows from the last
+  // marked one; a drag marks the rows passed over. The row becomes current.
+  void selectorPressed(int row) {
+    marked = true;
+    if (row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if ((selectorModifiers & Qt::ShiftModifier) && anchorRow >= 0) {
+      markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
+    } else {
+      markRows(row, row, selectorModifiers & Qt::ControlModifier ? QItemSelectionModel::Toggle
+                                                                  : QItemSelectionModel::ClearAndSelect);
+      anchorRow = row;
+    }
+    makeCurrent(row);
+  }
+  void selectorEntered(int row) {
+    if (anchorRow < 0 || row < 0 || row >= model->rowCount(QModelIndex())) return;
+    markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
+    makeCurrent(row);
+  }
+  void markRows(int from, int to, QItemSelectionModel::SelectionFlags how) {
+    const int last = model->columnCount(QModelIndex()) - 1;
+    if (last < 0) return;
+    view->selectionModel()->select(
+        QItemSelection(model->index(std::min(from, to), 0), model->index(std::max(from, to), last)), how);
+  }
+  void makeCurrent(int row) {
+    const QModelIndex cur = view->currentIndex();
+    const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+    view->selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::NoUpdate);
+  }
+
+  bool deleteMarked() {
+    if (!allowDelete || !marked || !source || !source->recordset()) return false;
+    // A marked row may have its hidden columns unselected: any selected cell counts.
+    std::set<int> marks;
+    for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+      if (i.row() < model->storedRows()) marks.insert(i.row());
+    if (marks.empty()) return false;
+    std::vector<int> rows(marks.begin(), marks.end());
+    model->dropPending();
+    try {
+      source->deleteRows(rows);
+    } catch (const store::EngineError& e) {
+      MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
+    }
+    marked = false;
+    view->clearSelection();
+    if (source) showSourceRow(source->currentRow());
+    return true;
+  }
+};
+
+// The table view inside the grid: raises the grid's key and double-click
+// events and deletes marked rows on Delete.
+class DBGrid::Private::GridView : public QTableView {
+ public:
+  GridView(DBGrid* grid, Private* d) : QTableView(grid), grid_(grid), d_(d) {
+    verticalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+  }
+  // Typing letters does not jump to a row: only clicks, arrows and code move it.
+  void keyboardSearch(const QString&) override {}
+  // Commits the open editor's text into the row and closes the editor.
+  void finishEdit() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QPointer<GridView> alive(this);
+    QTableView::mouseDoubleClickEvent(e);
+    if (alive) emit grid_->DblClick();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && watched == verticalHeader()->viewport())
+      d_->selectorModifiers = static_cast<QMouseEvent*>(e)->modifiers();
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      QPointer<GridView> alive(this);
+      emit grid_->DblClick();
+      if (!alive) return true;
+    }
+    return QTableView::eventFilter(watched, e);
+  }
+
+ private:
+  DBGrid* grid_;
+  Private* d_;
+};
+
+void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
+  QPointer<GridView> alive(this);
+  emit grid_->KeyDown(classicKeyCode(e), classicShift(e));
+  if (!alive) return;
+  if (e->key() == Qt::Key_Delete && d_->deleteMarked()) {
+    e->accept();
+    return;
+  }
+  if (movesCursor(e->key())) d_->marked = false;
+  QTableView::keyPressEvent(e);
+  // Enter belongs to the grid (its KeyDown handler acts on it); it must not
+  // reach the window and press its default button.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
+}
+
+void DBGrid::Private::GridView::mousePressEvent(QMouseEvent* e) {
+  d_->marked = false;
+  QTableView::mousePressEvent(e);
+}
+
+DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
+  d->q = this;
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  d->title = new QLabel(this);
+  d->title->setObjectName(QStringLiteral("Caption"));
+  d->title->setAlignment(Qt::AlignCenter);
+  d->title->setFrameShape(QFrame::StyledPanel);
+  d->title->hide();
+  lay->addWidget(d->title);
+
+  d->model = new BoundModel(this);
+  d->gridView = new Private::GridView(this, d);
+  d->view = d->gridView;
+  d->view->setModel(d->model);
+  d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  d->view->setSortingEnabled(false);
+  d->view->setCornerButtonEnabled(false);  // no select-all: Delete must never meet every row by surprise
+  d->view->setWordWrap(false);
+  d->view->verticalHeader()->setVisible(true);
+  d->view->verticalHeader()->setMinimumWidth(16);
+  d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  d->view->horizontalHeader()->setVisible(true);
+  lay->addWidget(d->view, 1);
+  setFocusProxy(d->view);
+  d->updateEditTriggers();
+
+  connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { d->viewRowChanged(current); });
+  // The view's own row selection from the selectors misses rows when the
+  // columns are reversed for right-to-left reading; the grid marks them itself.
+  QHeaderView* selectors = d->view->verticalHeader();
+  QObject::disconnect(selectors, &QHeaderView::sectionPressed, d->view, nullptr);
+  QObject::disconnect(selectors, &QHeaderView::sectionEntered, d->view, nullptr);
+  connect(selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); });
+  connect(selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); });
+  connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] { d->arrangeColumns(); });
+}
+
+DBGrid::~DBGrid() {
+  // An edit still open when the grid goes is dropped, and nothing more reaches
+  // the data source from the view's teardown.
+  d->model->dropPending();
+  QObject::disconnect(d->view->selectionModel(), nullptr, this, nullptr);
+  if (d->source) d->source->disconnect(this);
+  delete d->view;
+  delete d->model;
+  delete d;
+}
+
+void DBGrid::setDataSource(DataSource* source) {
+  if (d->source) d->source->disconnect(this);
+  d->source = source;
+  d->model->setSource(source);
+  if (source) {
+    connect(source, &DataSource::currentChanged, this, [this](int row) { d->showSourceRow(row); });
+    connect(source, &DataSource::recordsetChanged, this, [this] { d->marked = false; });
+    d->showSourceRow(source->currentRow());
+  }
+}
+
+DataSource* DBGrid::dataSource() const { return d->source; }
+
+int DBGrid::addColumn(const QString& caption, const QString& field, bool visible, const QString& numberFormat) {
+  const int column = d->model->addColumn(Column{caption, field, visible, decimalsOf(numberFormat)});
+  d->view->setColumnHidden(column, !visible);
+  return column;
+}
+
+int DBGrid::columnCount() const { return static_cast<int>(d->model->columns.size()); }
+
+QString DBGrid::columnField(int column) const {
+  if (column < 0 || column >= columnCount()) return {};
+  return d->model->columns[column].field;
+}
+
+void DBGrid::setColumnVisible(int column, bool visible) {
+  if (column < 0 || column >= columnCount()) return;
+  d->model->columns[column].visible = visible;
+  d->view->setColumnHidden(column, !visible);
+}
+
+void DBGrid::setColumnWidth(int column, int width) { d->view->setColumnWidth(column, width); }
+
+QString DBGrid::caption() const { return d->title->text(); }
+
+void DBGrid::setCaption(const QString& caption) {
+  d->title->setText(caption);
+  d->title->setVisible(!caption.isEmpty());
+}
+
+void DBGrid::setAllowAddNew(bool on) {
+  d->model->setAllowAddNew(on);
+  d->updateEditTriggers();
+  if (d->source) d->showSourceRow(d->source->currentRow());
+}
+
+void DBGrid::setAllowUpdate(bool on) {
+  d->model->allowUpdate = on;
+  d->updateEditTriggers();
+}
+
+void DBGrid::setAllowDelete(bool on) { d->allowDelete = on; }
+bool DBGrid::allowAddNew() const { return d->model->allowAddNew; }
+bool DBGrid::allowUpdate() const { return d->model->allowUpdate; }
+bool DBGrid::allowDelete() const { return d->allowDelete; }
+
+void DBGrid::setFontSize(int points) {
+  QFont f = d->view->font();
+  f.setPointSize(points);
+  d->view->setFont(f);
+}
+
+void DBGrid::setForeColor(const QColor& color) {
+  QPalette p = d->view->palette();
+  p.setColor(QPalette::Text, color);
+  d->view->setPalette(p);
+}
+
+bool DBGrid::commitPendingEdit() {
+  d->gridView->finishEdit();
+  return d->model->writePending();
+}
+
+QTableView* DBGrid::view() const { return d->view; }
+
+void DBGrid::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LayoutDirectionChange) d->arrangeColumns();
+  QWidget::changeEvent(e);
+}
+
+}  // namespace tarvex

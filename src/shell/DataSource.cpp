@@ -1,0 +1,272 @@
+#include "shell/DataSource.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "shell/Program.h"
+
+namespace tarvex {
+
+namespace {
+
+// Puts the recordset back on the row it stood on, even after an error:
+// the program reads the current row of a data source between events.
+class KeepPosition {
+ public:
+  explicit KeepPosition(store::Recordset* rs)
+      : rs_(rs), pos_(rs->absolutePosition()), eof_(pos_ < 0 && rs->eof()), bof_(pos_ < 0 && rs->bof()) {}
+  ~KeepPosition() {
+    try {
+      const int count = rs_->recordCount();
+      if (pos_ >= 0 && pos_ < count) {
+        if (rs_->absolutePosition() != pos_) rs_->setAbsolutePosition(pos_);
+      } else if (eof_ && count > 0) {
+        rs_->moveLast();
+        rs_->moveNext();
+      } else if (bof_ && count > 0) {
+        rs_->moveFirst();
+        rs_->movePrevious();
+      }
+    } catch (const store::EngineError&) {
+      // The position is lost; the next move sets it again.
+    }
+  }
+  KeepPosition(const KeepPosition&) = delete;
+  KeepPosition& operator=(const KeepPosition&) = delete;
+
+ private:
+  store::Recordset* rs_;
+  int pos_;
+  bool eof_;
+  bool bof_;
+};
+
+// The record-moving bar. The arrows point to the edge the move goes to,
+// so they turn round with the reading direction.
+class NavigatorBar : public QFrame {
+ public:
+  NavigatorBar(QWidget* parent, const QString& caption) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->setSpacing(1);
+    first_ = addButton(lay, QStringLiteral("MoveFirst"));
+    previous_ = addButton(lay, QStringLiteral("MovePrevious"));
+    caption_ = new QLabel(caption, this);
+    caption_->setObjectName(QStringLiteral("Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    lay->addWidget(caption_, 1);
+    next_ = addButton(lay, QStringLiteral("MoveNext"));
+    last_ = addButton(lay, QStringLiteral("MoveLast"));
+    arrows();
+  }
+  QToolButton* first_;
+  QToolButton* previous_;
+  QToolButton* next_;
+  QToolButton* last_;
+  QLabel* caption_;
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::LayoutDirectionChange) arrows();
+    QFrame::changeEvent(e);
+  }
+
+ private:
+  QToolButton* addButton(QHBoxLayout* lay, const QString& name) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    lay->addWidget(b);
+    return b;
+  }
+  void arrows() {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    first_->setText(rtl ? QStringLiteral(">|") : QStringLiteral("|<"));
+    previous_->setText(rtl ? QStringLiteral(">") : QStringLiteral("<"));
+    next_->setText(rtl ? QStringLiteral("<") : QStringLiteral(">"));
+    last_->setText(rtl ? QStringLiteral("|<") : QStringLiteral(">|"));
+  }
+};
+
+}  // namespace
+
+DataSource::DataSource(QObject* parent) : QObject(parent) {
+  // The window that unloads is the parent or one of its ancestors; an MDI
+  // frame added later passes its close on to the window inside it.
+  for (QObject* o = parent; o; o = o->parent())
+    if (o->isWidgetType()) o->installEventFilter(this);
+}
+
+DataSource::~DataSource() = default;
+
+bool DataSource::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && rs_) emit Validate();
+  return QObject::eventFilter(watched, event);
+}
+
+void DataSource::setRecordset(std::unique_ptr<store::Recordset> rs) {
+  rs_ = std::move(rs);
+  emit recordsetChanged();
+  emit currentChanged(currentRow());
+}
+
+std::shared_ptr<store::Database> DataSource::database() const { return rs_ ? rs_->database() : nullptr; }
+
+void DataSource::refresh() {
+  if (!rs_) return;
+  rs_->requery();
+  emit recordsetChanged();
+  emit currentChanged(currentRow());
+}
+
+void DataSource::close() {
+  if (!rs_) return;
+  emit Validate();
+  release();
+}
+
+void DataSource::release() {
+  rs_.reset();
+  emit recordsetChanged();
+  emit currentChanged(-1);
+}
+
+int DataSource::currentRow() const { return rs_ ? rs_->absolutePosition() : -1; }
+
+int DataSource::rowCount() const { return rs_ ? rs_->recordCount() : 0; }
+
+void DataSource::move(int row) {
+  emit Validate();
+  // The handler may have replaced or closed the recordset.
+  if (!rs_ || row < 0 || row >= rs_->recordCount()) return;
+  rs_->setAbsolutePosition(row);
+  emit currentChanged(row);
+}
+
+void DataSource::moveFirst() {
+  if (rowCount() > 0) move(0);
+}
+
+void DataSource::moveLast() {
+  if (rowCount() > 0) move(rowCount() - 1);
+}
+
+void DataSource::moveNext() {
+  const int count = rowCount();
+  if (count == 0) return;
+  const int row = currentRow();
+  if (row < 0) {
+    if (rs_->bof()) move(0);
+    return;
+  }
+  move(std::min(row + 1, count - 1));  // the bar stays on the last row
+}
+
+void DataSource::movePrevious() {
+  const int count = rowCount();
+  if (count == 0) return;
+  const int row = currentRow();
+  if (row < 0) {
+    if (rs_->eof()) move(count - 1);
+    return;
+  }
+  move(std::max(row - 1, 0));
+}
+
+void DataSource::moveTo(int row) {
+  if (row >= 0 && row < rowCount()) move(row);
+}
+
+std::vector<store::Value> DataSource::readRow(int row) const {
+  std::vector<store::Value> values;
+  if (!rs_ || rs_->editing() || row < 0 || row >= rs_->recordCount()) return values;
+  // The program deleted the current row and has not moved on: a move now
+  // would take the row out and lose the place the program's next move needs.
+  if (rs_->absolutePosition() < 0 && !rs_->bof() && !rs_->eof()) return values;
+  try {
+    KeepPosition keep(rs_.get());
+    rs_->setAbsolutePosition(row);
+    ++rowsRead_;
+    if (rs_->currentDeleted()) return values;
+    const int n = static_cast<int>(rs_->fields().size());
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values.push_back(rs_->value(i));
+  } catch (const store::EngineError&) {
+    values.clear();  // a row another station removed: shown empty
+  }
+  return values;
+}
+
+void DataSource::updateRow(int row, const FieldValues& values) { writeRow(row, values); }
+
+void DataSource::addRow(const FieldValues& values) { writeRow(-1, values); }
+
+void DataSource::writeRow(int row, const FieldValues& values) {
+  if (!rs_) return;
+  emit Validate();
+  if (!rs_ || row >= rs_->recordCount()) return;
+  {
+    KeepPosition keep(rs_.get());
+    try {
+      if (row < 0) {
+        rs_->addNew();
+      } else {
+        rs_->setAbsolutePosition(row);
+        rs_->edit();
+      }
+      for (const auto& [field, v] : values) rs_->setValue(field, v);
+      rs_->update();
+    } catch (const store::EngineError&) {
+      if (rs_->editing()) rs_->cancelUpdate();
+      throw;
+    }
+  }
+  emit rowsChanged();
+}
+
+void DataSource::deleteRows(std::vector<int> rows) {
+  if (!rs_ || rows.empty()) return;
+  emit Validate();
+  if (!rs_) return;
+  // From the foot up: a deleted row leaves the recordset at the next move,
+  // which would shift the positions of the rows below it.
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::optional<store::EngineError> refused;
+  try {
+    for (int row : rows) {
+      if (row < 0 || row >= rs_->recordCount()) continue;
+      rs_->setAbsolutePosition(row);
+      if (!rs_->currentDeleted()) rs_->deleteCurrent();
+    }
+  } catch (const store::EngineError& e) {
+    refused = e;
+  }
+  // Shows the table as stored, whether every delete went through or not;
+  // the row that took the first deleted one's place becomes current.
+  rs_->requery();
+  const int count = rs_->recordCount();
+  if (count > 0) rs_->setAbsolutePosition(std::clamp(rows.back(), 0, count - 1));
+  emit rowsChanged();
+  emit currentChanged(currentRow());
+  if (refused) throw *refused;
+}
+
+QWidget* DataSource::createNavigator(QWidget* parent, const QString& caption) {
+  auto* bar = new NavigatorBar(parent, caption);
+  if (!objectName().isEmpty()) bar->setObjectName(objectName() + QStringLiteral("Navigator"));
+  connect(bar->first_, &QToolButton::clicked, this, [this] { guard([this] { moveFirst(); }); });
+  connect(bar->previous_, &QToolButton::clicked, this, [this] { guard([this] { movePrevious(); }); });
+  connect(bar->next_, &QToolButton::clicked, this, [this] { guard([this] { moveNext(); }); });
+  connect(bar->last_, &QToolButton::clicked, this, [this] { guard([this] { moveLast(); }); });
+  return bar;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,695 @@
+// The order window on a fresh database: loading and saving an order, adding
+// lines with their refusals, deleting lines, starting, closing and printing.
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "../store/TestDb.h"
+#include "orders/FrOrder.h"
+#include "orders/LineCalc.h"
+#include "shell/DBCombo.h"
+#include "shell/DBGrid.h"
+#include "shell/DataSource.h"
+#include "shell/MessageBox.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Engine.h"
+#include "store/Globals.h"
+
+using namespace tarvex;
+using store::Value;
+
+namespace {
+
+// Answers every message box that opens while it lives, noting what it showed.
+class Answerer {
+ public:
+  explicit Answerer(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer_(answer) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->property("answered").toBool()) return;
+      box->setProperty("answered", true);
+      texts << box->text();
+      titles << box->windowTitle();
+      icons << box->icon();
+      QAbstractButton* b = box->button(answer_);
+      if (!b) b = box->buttons().value(0);
+      b->click();
+    });
+    timer_.start();
+  }
+  QStringList texts, titles;
+  QList<QMessageBox::Icon> icons;
+
+ private:
+  QMessageBox::StandardButton answer_;
+  QTimer timer_;
+};
+
+// The next control in the focus chain that takes the focus by Tab.
+QWidget* nextTabStop(QWidget* from) {
+  for (QWidget* n = from->nextInFocusChain(); n != from; n = n->nextInFocusChain())
+    if (n->focusPolicy() & Qt::TabFocus) return n;
+  return nullptr;
+}
+
+QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
+}  // namespace
+
+class TestOrderWindow : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TestDb> file;
+  std::shared_ptr<store::Database> db;
+  FrOrder* w = nullptr;
+
+  // Opens the order window on order `order`, shown and active.
+  FrOrder* open(std::int16_t order) {
+    globals().CurOrderNum = order;
+    w = window<FrOrder>();
+    showChild(w);
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) qWarning("order window not active");
+    return w;
+  }
+
+  // A series picked as the picker would pick it.
+  void pick(const char* name, bool door = false, bool mono = false, const char* kind = "רגיל") {
+    auto v = db->scalar("SELECT AutoNum FROM Serials WHERE Name = ?", {Value(name)});
+    globals().CurSerialNum = static_cast<std::int16_t>(v.toInt());
+    w->LabelSerial->setText(QString::fromUtf8(name));
+    auto& r = orders::lineCalc();
+    globals().IsDoorSeries = r.IsDoorSeries = door;
+    globals().IsMonoblock = r.IsMonoblock = mono;
+    w->FrameDoorMashkof->setVisible(door);
+    if (mono) {
+      r.MonoWidthCut = 2.8;
+      r.MonoHeightCut = 18.0;
+      r.UThick = std::string("6.5");
+      r.UAllowance = 12.7;
+      r.SlatThick = 4.5;
+    }
+    w->LabelKind->setText(QString::fromUtf8(kind));
+  }
+
+  void type(int index, const QString& text) { w->TextNum[static_cast<std::size_t>(index)]->setText(text); }
+  void opening(const QString& width, const QString& height) {
+    type(0, width);
+    type(1, QStringLiteral("00"));
+    type(2, height);
+    type(3, QStringLiteral("00"));
+  }
+
+  std::int64_t count(const std::string& sql) { return db->scalar(sql).toInt(); }
+  std::vector<std::int64_t> nums(int order) {
+    std::vector<std::int64_t> out;
+    auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = " + std::to_string(order) + " ORDER BY Num");
+    if (rs->recordCount() == 0) return out;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out.push_back(rs->value("Num").toInt());
+    return out;
+  }
+  int gridRows() { return w->DBGrid1->view()->model()->rowCount(); }
+
+  void addLines(int order, std::initializer_list<int> numbers, const char* day = "2024-05-01") {
+    for (int n : numbers)
+      db->execute("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (?, "
+                  "'סדרה', ?, 100, 'אור', ?, ?)",
+                  {Value(n), Value(10.0 * n), Value(order), Value(day)});
+  }
+
+ private slots:
+  void init() {
+    file = std::make_unique<test::TestDb>();
+    globals().DbPath = file->path();
+    globals().LogoPath = file->dir() + "/Logo.jpg";
+    db = store::Database::open(file->path());
+    db->execute(
+        "INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName, CustomerAddress, CustomerTel) VALUES "
+        "(1, '2024-02-03', 1, 'ישן', NULL, NULL), (2, '2024-05-01', 0, 'דני כהן', NULL, '03-5551234')");
+    const char* tables[] = {"MashkofKind", "KanafKind",  "GlassKind",  "ReshetKind",
+                            "MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
+    for (const char* t : tables)
+      db->execute(std::string("INSERT INTO ") + t + " (Name) VALUES ('" + t + " א'), ('" + t + " ב')");
+    db->execute(
+        "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H, "
+        "Nativ_Num, Kanaf_Num, Sign) VALUES "
+        "('חלון 3', 0, 0, 3, -5, -10, -15, 1, -6, 2, 3, NULL), "
+        "('דלת', 0, 0, 3, -5, -10, -15, 1, -6, 1, 2, 'd2000'), "
+        "('אפס כנפות', 0, 0, 3, -5, -10, -15, 1, -6, 1, 0, NULL)");
+    orders::lineCalc() = orders::LineCalc{};
+    globals().IsMonoblock = globals().IsDoorSeries = false;
+    globals().CurSerialNum = 0;
+  }
+
+  void cleanup() {
+    unloadAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!loadedWindow<FrOrder>());
+    w = nullptr;
+    db.reset();
+    file.reset();
+  }
+
+  void loadsTheOrderInItsDesignState() {
+    addLines(2, {1, 2});
+    open(2);
+    QCOMPARE(w->objectName(), QStringLiteral("FrOrder"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("הזמנות"));
+    QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
+    QCOMPARE(w->LabelOrderDate->text(), QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
+    QCOMPARE(w->TextCustomerName->text(), QStringLiteral("דני כהן"));
+    QCOMPARE(w->TextCustomerAddress->text(), QString());  // Null
+    QCOMPARE(w->TextCustomerTel->text(), QStringLiteral("03-5551234"));
+    QCOMPARE(w->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(globals().CurSerialNum, std::int16_t{0});
+    const char* texts[] = {"0", "00", "0", "00", "4", "00"};
+    for (int i = 0; i < 6; ++i) {
+      QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->objectName(), QStringLiteral("TextNum_%1").arg(i));
+      QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(texts[i]));
+    }
+    QVERIFY(w->FrameDoorMashkof->isHidden());
+    QVERIFY(!w->CmdOpenOrder->isEnabled());
+    QVERIFY(w->CmdCloseOrder->isEnabled());
+    QCOMPARE(w->TextCustomerName->maxLength(), 50);
+    QCOMPARE(w->TextCustomerAddress->maxLength(), 50);
+    QCOMPARE(w->TextCustomerTel->maxLength(), 20);
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (l->parentWidget() && qobject_cast<DBGrid*>(l->parentWidget())) continue;
+      QCOMPARE(l->font().pointSizeF(), 13.0);
+    }
+    QCOMPARE(w->DBComboKind[0]->text(), QStringLiteral("MashkofKind א"));
+    QCOMPARE(w->DBComboColor[3]->text(), QStringLiteral("ReshetColor א"));
+
+    // The line list: 24 columns, five shown, read from the right as
+    // number, kind, series, width, height.
+    QCOMPARE(w->DBGrid1->columnCount(), 24);
+    QCOMPARE(w->DBGrid1->caption(), QStringLiteral("שורות בהזמנה"));
+    QTableView* view = w->DBGrid1->view();
+    const QStringList shown{QStringLiteral("גובה פתח"), QStringLiteral("רוחב פתח"), QStringLiteral("שם סדרה"),
+                            QStringLiteral("סוג חלון"), QStringLiteral("מס' ")};
+    for (int c = 0; c < 24; ++c) {
+      QCOMPARE(view->isColumnHidden(c), c >= 5);
+      if (c < 5) QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), shown[c]);
+    }
+    QCOMPARE(view->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Mashkof_H"));
+    QCOMPARE(view->model()->headerData(23, Qt::Horizontal).toString(), QStringLiteral("Reshet_Count"));
+    QCOMPARE(view->model()->data(view->model()->index(0, 1)).toString(), QStringLiteral("10.00"));
+    QCOMPARE(QFontInfo(view->font()).pointSize(), 11);
+
+    // The timer, armed at loading, makes the last line current and stops.
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(w->Timer1->interval(), 200);
+    QTRY_VERIFY(!w->Timer1->isActive());
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("2"));
+  }
+
+  void tabOrderAndKeyMoves() {
+    open(2);
+    const QList<QWidget*> tabs{w->TextNum[0], w->TextNum[1], w->TextNum[2], w->TextNum[3], w->CmdAdd,
+                               w->DBComboKind[0]};
+    for (int i = 0; i + 1 < tabs.size(); ++i) QCOMPARE(nextTabStop(tabs[i]), tabs[i + 1]);
+    QCOMPARE(nextTabStop(w->TextNum[5]), static_cast<QWidget*>(w->CmdCloseOrder));
+    QCOMPARE(nextTabStop(w->TextCustomerAddress), static_cast<QWidget*>(w->TextCustomerTel));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
+
+    w->TextNum[3]->setFocus();
+    QTest::keyClick(w->TextNum[3], Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->CmdAdd));
+    w->TextNum[2]->setFocus();
+    QTest::keyClick(w->TextNum[2], Qt::Key_Up);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[1]));
+  }
+
+  void leavingANumberBox_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("hundredths single digit") << 1 << "5" << "50";
+    QTest::newRow("hundredths two digits") << 1 << "05" << "05";
+    QTest::newRow("hundredths empty") << 3 << "" << "00";
+    QTest::newRow("whole single digit") << 0 << "5" << "5";
+    QTest::newRow("whole empty") << 2 << "" << "0";
+  }
+  void leavingANumberBox() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    open(2);
+    QLineEdit* b = w->TextNum[static_cast<std::size_t>(box)];
+    b->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+    b->setText(typed);
+    w->TextCustomerName->setFocus();
+    QTRY_COMPARE(b->text(), left);
+  }
+
+  void anOrderWithoutRowChangesOnlyTheCustomerBoxes() {
+    open(2);
+    QTRY_VERIFY(!w->Timer1->isActive());
+    w->GetOrderDetails(77);
+    QCOMPARE(w->TextCustomerName->text(), QString());
+    QCOMPARE(w->TextCustomerTel->text(), QString());
+    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
+
+    // A window loaded on an order that has no row: no list, a harmless tick.
+    unloadAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(55);
+    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("1"));
+    QCOMPARE(w->LabelOrderDate->text(), QStringLiteral("01/01/2002"));
+    QTRY_VERIFY(!w->Timer1->isActive());
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
+    Answerer none;
+    w->CmdDel_Click();
+    w->CmdDelAll_Click();
+    QVERIFY(none.texts.isEmpty());
+  }
+
+  void aLoadThatFailsLeavesNoWindow() {
+    globals().DbPath = file->dir() + "/missing.mdb";
+    globals().CurOrderNum = 2;
+    QVERIFY_THROWS_EXCEPTION(store::EngineError, window<FrOrder>());
+    QVERIFY(!loadedWindow<FrOrder>());
+    globals().DbPath = file->path();
+    QCOMPARE(open(2)->LabelOrderNum->text(), QStringLiteral("2"));
+  }
+
+  void linesAreListedByDay() {
+    addLines(2, {1}, "2024-05-03");
+    addLines(2, {2}, "2024-05-01");
+    addLines(2, {3}, "2024-05-02");
+    open(2);
+    QAbstractItemModel* m = w->DBGrid1->view()->model();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->data(m->index(0, 4)).toString(), QStringLiteral("2"));
+    QCOMPARE(m->data(m->index(1, 4)).toString(), QStringLiteral("3"));
+    QCOMPARE(m->data(m->index(2, 4)).toString(), QStringLiteral("1"));
+  }
+
+  void savingCustomerDetails() {
+    open(2);
+    const QString name50(50, QChar(0x05D0));
+    const QString tel20(20, QLatin1Char('9'));
+    w->TextCustomerName->setText(name50);
+    w->TextCustomerAddress->setText(name50);
+    w->TextCustomerTel->setText(tel20);
+    w->SaveOrderDetails(false);
+    auto rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 2");
+    rs->moveFirst();
+    QCOMPARE(QString::fromStdString(rs->value("CustomerName").toText()), name50);
+    QCOMPARE(QString::fromStdString(rs->value("CustomerAddress").toText()), name50);
+    QCOMPARE(QString::fromStdString(rs->value("CustomerTel").toText()), tel20);
+    QVERIFY(!rs->value("Open_Close").toBool());
+
+    // Emptied boxes store Null and read back empty; the closing flag sticks.
+    w->TextCustomerName->clear();
+    w->TextCustomerTel->clear();
+    w->SaveOrderDetails(true);
+    rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 2");
+    rs->moveFirst();
+    QVERIFY(rs->value("CustomerName").isNull());
+    QVERIFY(rs->value("CustomerTel").isNull());
+    QVERIFY(rs->value("Open_Close").toBool());
+    w->GetOrderDetails(2);
+    QCOMPARE(w->TextCustomerName->text(), QString());
+    QCOMPARE(w->TextCustomerAddress->text(), name50);
+    w->SaveOrderDetails(false);
+    QVERIFY(db->scalar("SELECT Open_Close FROM Orders WHERE Number = 2").toBool());
+
+    // "סיום" saves nothing.
+    w->TextCustomerName->setText(QStringLiteral("לא נשמר"));
+    w->Command2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!loadedWindow<FrOrder>());
+    QVERIFY(db->scalar("SELECT CustomerName FROM Orders WHERE Number = 2").isNull());
+  }
+
+  void addRefusals_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("widthHundredths");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("series");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("focus");  // box that gets the focus, -1 unchanged
+    const QString zero = QStringLiteral("ערך נומרי 0 !");
+    const QString noSeries = QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' ");
+    const QString pickTitle = QStringLiteral("בחירת סדרה");
+    QTest::newRow("width 0.50") << "0" << "50" << "100" << true << zero << programTitle() << 0;
+    QTest::newRow("both zero") << "0" << "00" << "0" << true << zero << programTitle() << 0;
+    QTest::newRow("height 0.75") << "120" << "00" << "0" << true << zero << programTitle() << 2;
+    QTest::newRow("no series") << "120" << "00" << "100" << false << noSeries << pickTitle << -1;
+    QTest::newRow("zero and no series") << "0" << "00" << "100" << false << zero << programTitle() << 0;
+    QTest::newRow("width not a number") << "12a" << "00" << "100" << true
+                                        << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!")
+                                        << programTitle() << 0;
+  }
+  void addRefusals() {
+    QFETCH(QString, width);
+    QFETCH(QString, widthHundredths);
+    QFETCH(QString, height);
+    QFETCH(bool, series);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(int, focus);
+    open(2);
+    if (series) pick("חלון 3");
+    type(0, width);
+    type(1, widthHundredths);
+    type(2, height);
+    type(3, QStringLiteral("75"));
+    w->CmdDelAll->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->CmdDelAll));
+    {
+      Answerer boxes;
+      w->CmdAdd_Click();
+      QCOMPARE(boxes.texts, QStringList{message});
+      QCOMPARE(boxes.titles, QStringList{title});
+      QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
+    }
+    // The box's focus: the window's own, which it gets back from the closed message box.
+    QWidget* want = focus < 0 ? static_cast<QWidget*>(w->CmdDelAll) : w->TextNum[static_cast<std::size_t>(focus)];
+    QCOMPARE(w->focusWidget(), want);
+    QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
+    QCOMPARE(w->TextNum[0]->text(), width);  // nothing was reset
+  }
+
+  void addingAPlainLine() {
+    open(2);
+    QTRY_VERIFY(!w->Timer1->isActive());
+    pick("חלון 3");
+    w->DBComboKind[2]->setCurrentIndex(1);
+    w->TextCustomerAddress->setText(QStringLiteral("הרצל 5"));
+    type(0, QStringLiteral("120"));
+    type(1, QStringLiteral("50"));
+    type(2, QStringLiteral("100"));
+    type(3, QStringLiteral("00"));
+    type(4, QStringLiteral("7"));
+    {
+      Answerer boxes;
+      w->CmdAdd_Click();
+      QVERIFY(boxes.texts.isEmpty());
+    }
+    auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 2");
+    QCOMPARE(rs->recordCount(), 1);
+    rs->moveFirst();
+    QCOMPARE(rs->value("Num").toInt(), 1);
+    QCOMPARE(QString::fromStdString(rs->value("Name").toText()), QStringLiteral("חלון 3"));
+    QCOMPARE(rs->value("MyWidth").toDouble(), 120.5);
+    QCOMPARE(rs->value("Kanaf_W").toDouble(), (3 + 120.5) / 3);
+    QCOMPARE(rs->value("Mahkof_Count").toInt(), 2);
+    QCOMPARE(rs->value("Kanaf_Count").toInt(), 6);
+    QCOMPARE(rs->value("Glass_Count").toInt(), 3);
+    QCOMPARE(rs->value("Reshet_Count").toInt(), 3);
+    QCOMPARE(QString::fromStdString(rs->value("Glass_Kind").toText()), QStringLiteral("GlassKind ב"));
+    QCOMPARE(QString::fromStdString(rs->value("Mashof_Kind").toText()), QStringLiteral("MashkofKind א"));
+    QCOMPARE(QString::fromStdString(rs->value("Kind").toText()), QStringLiteral("אור"));
+    QCOMPARE(rs->value("U_Thick").toDouble(), 0.0);
+    QCOMPARE(*rs->value("Order_Date").toDate(), store::Date::today());
+    // The customer details were stored with the line; the lookup tables were not touched.
+    QCOMPARE(QString::fromStdString(db->scalar("SELECT CustomerAddress FROM Orders WHERE Number = 2").toText()),
+             QStringLiteral("הרצל 5"));
+    QCOMPARE(count("SELECT COUNT(*) FROM GlassKind"), 2);
+
+    // The window is ready for the next line.
+    const char* reset[] = {"0", "00", "0", "00", "7", "00"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(reset[i]));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
+    QCOMPARE(w->TextNum[0]->selectedText(), QStringLiteral("0"));
+    QCOMPARE(gridRows(), 1);
+    QVERIFY(w->Timer1->isActive());
+    QTRY_VERIFY(!w->Timer1->isActive());
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("1"));
+
+    // A second line needs only its width and height.
+    opening(QStringLiteral("80"), QStringLiteral("60"));
+    w->CmdAdd_Click();
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2}));
+    QTRY_COMPARE(w->DBGrid1->view()->currentIndex().row(), 1);
+  }
+
+  void addingDoorAndMonoblockLines() {
+    open(2);
+    pick("דלת", true);
+    type(4, QStringLiteral("4"));
+    type(5, QStringLiteral("00"));
+    opening(QStringLiteral("90"), QStringLiteral("210"));
+    w->CmdAdd_Click();
+    pick("חלון 3", false, true, "מונובלוק : 20 מכסה 15");
+    opening(QStringLiteral("120"), QStringLiteral("150"));
+    w->CmdAdd_Click();
+    auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 2 ORDER BY Num");
+    QCOMPARE(rs->recordCount(), 2);
+    rs->moveFirst();
+    for (const char* c : {"Mahkof_Count", "Kanaf_Count", "Glass_Count", "Reshet_Count"})
+      QCOMPARE(rs->value(c).toInt(), 2);
+    QCOMPARE(rs->value("Kanaf_W").toDouble(), 42.5);
+    QCOMPARE(rs->value("Glass_W").toDouble(), 0.0);
+    QCOMPARE(rs->value("U_Thick").toDouble(), 4.0);
+    QCOMPARE(rs->value("MyWidth_2").toDouble(), 82.0);
+    rs->moveNext();
+    QCOMPARE(QString::fromStdString(rs->value("Kind").toText()), QStringLiteral("מונובלוק : 20 מכסה 1"));
+    QCOMPARE(rs->value("U_Thick").toDouble(), 6.5);
+    QCOMPARE(rs->value("Shalav_Count").toDouble(), 32.0);
+    QCOMPARE(rs->value("Argaz_Height").toDouble(), 18.0);
+  }
+
+  // Inputs with which no line can be computed: a clear message, nothing stored.
+  void linesThatCannotBeComputed_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("series deleted") << "gone"
+                                    << QStringLiteral("הסדרה שנבחרה אינה קיימת יותר, לחץ על 'בחר סדרה' ובחר סדרה מחדש");
+    QTest::newRow("no sashes") << "zero sashes"
+                               << QStringLiteral("מספר הכנפות בסדרה שנבחרה הוא 0, יש לתקן את הסדרה במסך הסדרות");
+    QTest::newRow("slat thickness 0") << "slat"
+                                      << QStringLiteral("עובי השלב הוא 0, לחץ על 'בחר סדרה' והקלד עובי שלב גדול מ-0");
+    QTest::newRow("hundredths not a number") << "hundredths"
+                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    QTest::newRow("door frame not a number") << "door"
+                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+  }
+  void linesThatCannotBeComputed() {
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    open(2);
+    opening(QStringLiteral("120"), QStringLiteral("100"));
+    if (what == "gone") {
+      pick("חלון 3");
+      db->execute("DELETE FROM Serials WHERE Name = 'חלון 3'");
+    } else if (what == "zero sashes") {
+      pick("אפס כנפות");
+    } else if (what == "slat") {
+      pick("חלון 3", false, true, "מונו בלוק : 10");
+      orders::lineCalc().SlatThick = 0.0;
+    } else if (what == "hundredths") {
+      pick("חלון 3");
+      type(3, QStringLiteral("x"));
+    } else {
+      pick("דלת", true);
+      type(4, QStringLiteral("ד"));
+    }
+    const auto before = orders::lineCalc().CutSizes;
+    for (auto handler : {&FrOrder::CmdAdd_Click, &FrOrder::CmdOK_Click}) {
+      Answerer boxes;
+      (w->*handler)();
+      QCOMPARE(boxes.texts, QStringList{message});
+      QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
+    }
+    QCOMPARE(orders::lineCalc().CutSizes, before);
+    QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
+    QVERIFY(!programEnded());
+    QVERIFY(loadedWindow<FrOrder>());
+  }
+
+  void engineRefusalStoresNothing() {
+    open(2);
+    pick("חלון 3");
+    w->LabelSerial->setText(QString(51, QLatin1Char('x')));
+    opening(QStringLiteral("120"), QStringLiteral("100"));
+    {
+      Answerer boxes;
+      w->CmdAdd_Click();
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY(boxes.texts[0].contains(QStringLiteral("3163")));
+    }
+    QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
+    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("120"));
+    QVERIFY(!programEnded());
+  }
+
+  void clearingKeepsTheDoorFrame() {
+    open(2);
+    opening(QStringLiteral("120"), QStringLiteral("100"));
+    type(4, QStringLiteral("5"));
+    type(5, QStringLiteral("50"));
+    w->CmdClear1_Click();
+    const char* want[] = {"0", "00", "0", "00", "5", "50"};
+    for (int i = 0; i < 6; ++i) QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(want[i]));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
+  }
+
+  void deletingLines() {
+    addLines(2, {1, 2, 3});
+    addLines(1, {1, 2});
+    open(2);
+    QTRY_VERIFY(!w->Timer1->isActive());  // the last line is current
+    {
+      Answerer no(QMessageBox::No);
+      w->CmdDel_Click();
+      QCOMPARE(no.texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך למחוק את ההזמנה הזו??")});
+      QCOMPARE(no.titles, QStringList{QStringLiteral("מחיקת הזמנה")});
+      QCOMPARE(no.icons.value(0), QMessageBox::Question);
+    }
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
+    w->DataAllCuts->moveTo(1);
+    {
+      Answerer yes(QMessageBox::Yes);
+      w->CmdDel_Click();
+    }
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 3}));
+    QCOMPARE(gridRows(), 2);
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("2"));
+    {
+      Answerer no(QMessageBox::No);
+      w->CmdDelAll_Click();
+      QCOMPARE(no.texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך למחוק את  כל הזמנות ??")});
+      QCOMPARE(no.titles, QStringList{QStringLiteral("מחיקת הכל")});
+    }
+    QCOMPARE(nums(2).size(), 2u);
+    {
+      Answerer yes(QMessageBox::Yes);
+      w->CmdDelAll_Click();
+    }
+    QVERIFY(nums(2).empty());
+    QCOMPARE(nums(1), (std::vector<std::int64_t>{1, 2}));
+    QCOMPARE(count("SELECT COUNT(*) FROM Orders WHERE Number = 2"), 1);
+    QCOMPARE(gridRows(), 0);
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
+    Answerer none;
+    w->CmdDel_Click();  // no lines: no question
+    w->CmdDelAll_Click();
+    QVERIFY(none.texts.isEmpty());
+  }
+
+  void newOrderStep() {
+    open(2);
+    {
+      Answerer boxes;
+      w->CmdOpenOrder_Click();
+      QCOMPARE(boxes.texts, QStringList{QStringLiteral("יש הזמנה פתוחה , סגור הזמנה קודם!!")});
+      QCOMPARE(boxes.titles, QStringList{QStringLiteral("הזמנה פתוחה")});
+    }
+    QCOMPARE(count("SELECT COUNT(*) FROM Orders"), 2);
+    QCOMPARE(globals().CurOrderNum, std::int16_t{2});
+
+    addLines(2, {1});
+    db->execute("UPDATE Orders SET Open_Close = 1 WHERE Number = 2");
+    w->GetOrderDetails(2);
+    QCOMPARE(gridRows(), 1);
+    w->CmdOpenOrder_Click();
+    QCOMPARE(globals().CurOrderNum, std::int16_t{3});
+    auto rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 3");
+    QCOMPARE(rs->recordCount(), 1);
+    rs->moveFirst();
+    QCOMPARE(*rs->value("Order_Date").toDate(), store::Date::today());
+    QVERIFY(!rs->value("Open_Close").toBool());
+    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("3"));
+    QCOMPARE(w->LabelOrderDate->text(), today());
+    QCOMPARE(w->TextCustomerName->text(), QString());
+    QCOMPARE(w->TextCustomerTel->text(), QString());
+    QCOMPARE(gridRows(), 0);
+    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
+    QVERIFY(!w->CmdOpenOrder->isEnabled());
+    QVERIFY(w->CmdCloseOrder->isEnabled());
+
+    // At the last number: a clear refusal and nothing written.
+    db->execute("INSERT INTO Orders (Number, Open_Close) VALUES (32767, 1)");
+    {
+      Answerer boxes;
+      w->CmdOpenOrder_Click();
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY(boxes.texts[0].contains(QStringLiteral("32767")));
+    }
+    QCOMPARE(count("SELECT MAX(Number) FROM Orders"), 32767);
+    QCOMPARE(globals().CurOrderNum, std::int16_t{3});
+  }
+
+  void closingAnOrder() {
+    open(2);
+    {
+      Answerer boxes;
+      w->CmdCloseOrder_Click();
+      QCOMPARE(boxes.texts, QStringList{QStringLiteral("לא ניתן לסגור הזמנה בגלל שאין אף שורה בהזמנה זו!")});
+      QCOMPARE(boxes.titles, QStringList{programTitle()});
+    }
+    addLines(2, {2, 5, 6});
+    w->GetOrderDetails(2);
+    w->TextCustomerName->setText(QStringLiteral("לקוח חדש"));
+    {
+      Answerer no(QMessageBox::No);
+      w->CmdCloseOrder_Click();
+      QCOMPARE(no.texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?")});
+      QCOMPARE(no.titles, QStringList{QStringLiteral("סגירת הזמנה")});
+    }
+    QVERIFY(!db->scalar("SELECT Open_Close FROM Orders WHERE Number = 2").toBool());
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{2, 5, 6}));
+    QVERIFY(loadedWindow<FrOrder>());
+    {
+      Answerer yes(QMessageBox::Yes);
+      w->CmdCloseOrder_Click();
+    }
+    QVERIFY(db->scalar("SELECT Open_Close FROM Orders WHERE Number = 2").toBool());
+    QCOMPARE(QString::fromStdString(db->scalar("SELECT CustomerName FROM Orders WHERE Number = 2").toText()),
+             QStringLiteral("לקוח חדש"));
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!loadedWindow<FrOrder>());
+    QCOMPARE(globals().CurOrderNum, std::int16_t{2});
+  }
+
+  void printingRenumbersAndSaves() {
+    addLines(2, {2, 5, 6});
+    addLines(1, {4});
+    open(2);
+    w->TextCustomerTel->setText(QStringLiteral("050-1234567"));
+    for (int round = 0; round < 2; ++round) {
+      w->CmdPrint_Click();
+      QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
+    }
+    QCOMPARE(nums(1), (std::vector<std::int64_t>{4}));
+    auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 2 ORDER BY Num");
+    rs->moveFirst();
+    QCOMPARE(rs->value("MyWidth").toDouble(), 20.0);  // former line 2 is now line 1
+    QCOMPARE(QString::fromStdString(db->scalar("SELECT CustomerTel FROM Orders WHERE Number = 2").toText()),
+             QStringLiteral("050-1234567"));
+    QVERIFY(!db->scalar("SELECT Open_Close FROM Orders WHERE Number = 2").toBool());
+
+    // No lines: the details are stored and nothing else happens.
+    db->execute("INSERT INTO Orders (Number, Open_Close) VALUES (3, 0)");
+    globals().CurOrderNum = 3;
+    w->GetOrderDetails(3);
+    w->TextCustomerName->setText(QStringLiteral("בלי שורות"));
+    Answerer none;
+    w->CmdPrint_Click();
+    QVERIFY(none.texts.isEmpty());
+    QCOMPARE(QString::fromStdString(db->scalar("SELECT CustomerName FROM Orders WHERE Number = 3").toText()),
+             QStringLiteral("בלי שורות"));
+  }
+};
+
+QTEST_MAIN(TestOrderWindow)
+#include "test_order_window.moc"

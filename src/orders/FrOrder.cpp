@@ -680,11 +680,9 @@ void FrOrder::CmdClear1_Click() { resetOpeningBoxes(); }
 void FrOrder::CmdDel_Click() {
   if (rowsOf(DataAllCuts) == 0) return;
   if (MsgBox(kDeleteLine, kQuestionFlags, kDeleteLineTitle) != vbYes) return;
-  store::Recordset* rs = DataAllCuts->recordset();
-  if (rs->absolutePosition() < 0) return;  // no line is selected
-  emit DataAllCuts->Validate();
-  rs->deleteCurrent();
-  DataAllCuts->refresh();
+  const int row = DataAllCuts->currentRow();
+  if (row < 0) return;  // no line is selected
+  DataAllCuts->deleteRows({row});  // and reads the list again
 }
 
 void FrOrder::CmdDelAll_Click() {

@@ -474,8 +474,9 @@ void FrOrder::buildControls() {
   on(Command2, &FrOrder::Command2_Click);
   connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1_Timer(); }); });
   connect(DataAllCuts, &DataSource::Validate, this, &FrOrder::DataAllCuts_Validate);
-  // A new or refreshed list has its own count.
+  // A new, refreshed or shortened list has its own count.
   connect(DataAllCuts, &DataSource::recordsetChanged, this, &FrOrder::DataAllCuts_Validate);
+  connect(DataAllCuts, &DataSource::rowsChanged, this, &FrOrder::DataAllCuts_Validate);
 
   TextNum[0]->setFocus();
 }

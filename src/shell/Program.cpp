@@ -1,10 +1,9 @@
 #include "shell/Program.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMainWindow>
+#include <QPointer>
 
-#include "shell/MainFrame.h"
+#include "shell/MDITarv.h"
 #include "shell/MessageBox.h"
 #include "shell/Windows.h"
 #include "store/Engine.h"
@@ -13,24 +12,34 @@ namespace tarvex {
 
 namespace {
 bool g_ended = false;
-}
+bool g_ending = false;
+QPointer<MDITarv> g_main;
+}  // namespace
 
 QWidget* startProgram(const QString& programFolder) {
-  Q_UNUSED(programFolder);
   g_ended = false;
-  auto* w = new QMainWindow;
-  w->setObjectName(QStringLiteral("MDITarv"));
-  w->setWindowTitle(programTitle());
-  auto* area = new QMdiArea(w);
-  w->setCentralWidget(area);
-  setMdiArea(area);
+  auto* w = new MDITarv;
+  g_main = w;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  if (!w->MDIForm_Load(programFolder)) {
+    delete w;
+    return nullptr;
+  }
+  if (g_ended) return nullptr;
   w->showMaximized();
   return w;
 }
 
 void endProgram() {
+  if (g_ending) return;
+  g_ending = true;
   g_ended = true;
   unloadAllWindows();
+  if (g_main) {
+    g_main->hide();
+    g_main->close();
+  }
+  g_ending = false;
   QCoreApplication::exit(0);
 }
 

@@ -1,0 +1,28 @@
+#include "catalogue/EditorParts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "entry/Fonts.h"
+
+namespace tarvex::catalogue {
+
+QLabel* titleLabel(const char* objectName, const QString& caption, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setFont(programFont(QStringLiteral("David"), 24, true));
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QPushButton* commandButton(const char* objectName, const QString& caption, QStyle::StandardPixmap picture,
+                           QWidget* parent) {
+  auto* button = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
+  button->setObjectName(QString::fromLatin1(objectName));
+  button->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
+  button->setIconSize(QSize(24, 24));
+  button->setMinimumSize(130, 40);
+  return button;
+}
+
+}  // namespace tarvex::catalogue

@@ -1,0 +1,114 @@
+#include "catalogue/FrColorKind.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "catalogue/EditorParts.h"
+#include "entry/Fonts.h"
+#include "shell/DBGrid.h"
+#include "shell/DataSource.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Access.h"
+
+namespace tarvex {
+
+namespace {
+
+// Parts in the program's order: frame, sash, glass, screen.
+const char* const kKindTables[4] = {"MashkofKind", "KanafKind", "GlassKind", "ReshetKind"};
+const char* const kColorTables[4] = {"MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
+const char* const kCaptions[8] = {"סוג משקוף", "סוג כנף", "סוג זכוכית", "סוג רשת",
+                                  "צבע משקוף", "צבע כנף", "צבע זכוכית", "צבע רשת"};
+// Where each part stands, counted from the right: frame, sash, screen, glass.
+constexpr int kColumnOfPart[4] = {0, 1, 3, 2};
+
+}  // namespace
+
+FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent) {
+  buildControls();
+  guard([this] { Form_Load(); });
+}
+
+FrColorKind::~FrColorKind() = default;
+
+void FrColorKind::buildControls() {
+  setObjectName(QStringLiteral("FrColorKind"));
+  setWindowTitle(QStringLiteral("סוגים וצבעים"));
+  setLayoutDirection(Qt::RightToLeft);
+  setFont(programFont(QStringLiteral("Arial"), 11));
+
+  Label1 = catalogue::titleLabel("Label1", QStringLiteral("סוגים וצבעים"), this);
+
+  auto* grids = new QGridLayout;
+  grids->setHorizontalSpacing(14);
+  grids->setVerticalSpacing(14);
+  for (int p = 0; p < 4; ++p) {
+    DataKind[p] = new DataSource(this);
+    DataKind[p]->setObjectName(QStringLiteral("DataKind_%1").arg(p));
+    DataColor[p] = new DataSource(this);
+    DataColor[p]->setObjectName(QStringLiteral("DataColor_%1").arg(p));
+  }
+  for (int i = 0; i < 8; ++i) {
+    auto* grid = new DBGrid(this);
+    DBGridKind[i] = grid;
+    grid->setObjectName(QStringLiteral("DBGridKind_%1").arg(i));
+    grid->setCaption(QString::fromUtf8(kCaptions[i]));
+    grid->setDataSource(i < 4 ? DataKind[i] : DataColor[i - 4]);
+    grid->addColumn(QStringLiteral("Code"), QStringLiteral("Code"), false);
+    grid->addColumn(QStringLiteral("שם"), QStringLiteral("Name"));
+    grid->setAllowAddNew(true);
+    grid->setAllowUpdate(true);
+    grid->setAllowDelete(true);
+    // In a right-to-left layout column 0 is the rightmost.
+    grids->addWidget(grid, i / 4, kColumnOfPart[i % 4]);
+  }
+
+  CmdEnd = catalogue::commandButton("CmdEnd", QStringLiteral("סיים"), QStyle::SP_DialogCloseButton, this);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(CmdEnd);
+  bottom->addStretch();
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(16, 8, 16, 12);
+  page->addWidget(Label1);
+  page->addLayout(grids, 1);
+  page->addLayout(bottom);
+
+  // Tab order: kind then colour of the frame, the sash, the glass, the screen; then "סיים".
+  QWidget* previous = nullptr;
+  for (int p = 0; p < 4; ++p)
+    for (QWidget* w : {static_cast<QWidget*>(DBGridKind[p]), static_cast<QWidget*>(DBGridKind[p + 4])}) {
+      if (previous) setTabOrder(previous, w);
+      previous = w;
+    }
+  setTabOrder(previous, CmdEnd);
+  DBGridKind[0]->setFocus();  // the frame's kinds take the keys when the window opens
+
+  connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
+}
+
+void FrColorKind::Form_Load() {
+  for (int p = 0; p < 4; ++p) DataColor[p]->setRecordset(OpenMyDataBase()->openTable(kColorTables[p]));
+  for (int p = 0; p < 4; ++p) DataKind[p]->setRecordset(OpenMyDataBase()->openTable(kKindTables[p]));
+  for (DBGrid* grid : DBGridKind) SetGridFont(grid);
+}
+
+void FrColorKind::CmdEnd_Click() { unloadWindow(this); }
+
+void FrColorKind::closeEvent(QCloseEvent* event) {
+  // The end of the program saves nothing; "סיים" and the close box keep a name being typed.
+  // A name the engine refuses has been reported by its grid; the window goes all the same.
+  if (!programEnded())
+    guard([this] {
+      for (DBGrid* grid : DBGridKind) grid->commitPendingEdit();
+    });
+  QWidget::closeEvent(event);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,75 @@
+// The series editor: the workshop's catalogue of profile series (Serials).
+// Lists every series in a read-only grid; "סדרה חדשה" opens the edit area
+// for a new series, "הוסף" appends it, "עדכן" enters and leaves editing of
+// the selected series, "מחק" deletes it. A maximized child of the main
+// window, one instance (window<FrSerials>()).
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvex {
+
+class DataSource;
+class DBGrid;
+class NumberInput;
+
+class FrSerials : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FrSerials(QWidget* parent = nullptr);  // builds the controls, then Form_Load
+  ~FrSerials() override;
+
+  // ---- Event handlers ------------------------------------------------------
+  void Form_Load();
+  void CmdNew_Click();     // "סדרה חדשה"
+  void CmdAdd_Click();     // "הוסף"
+  void CmdUpdate_Click();  // "עדכן"
+  void CmdDelete_Click();  // "מחק"
+  void CmdEnd_Click();     // "סיים"
+  // The sign and number boxes carry the shared entry behaviour (key moves,
+  // sign filter, refilling an empty box): see entry/NumberInput.h.
+
+  // ---- Controls (objectName = member name; arrays Name_Index) -------------
+  QLabel* Label1_0 = nullptr;  // "עריכת סדרות"
+  DBGrid* DBGrid1 = nullptr;
+  DataSource* DataGrid = nullptr;
+
+  QPushButton* CmdNew = nullptr;
+  QPushButton* CmdUpdate = nullptr;
+  QPushButton* CmdDelete = nullptr;
+  QPushButton* CmdAdd = nullptr;
+  QPushButton* CmdEnd = nullptr;
+
+  QGroupBox* FrameOrder = nullptr;
+  QLineEdit* TextName = nullptr;
+  QComboBox* ComboLane = nullptr;
+  QComboBox* ComboWing = nullptr;
+  std::array<QLineEdit*, 8> TextSign{};
+  std::array<NumberInput*, 8> Picture1{};
+  std::array<QLineEdit*, 16> TextNum{};
+  QLineEdit* TextRem = nullptr;
+  DataSource* DataSerial = nullptr;
+
+ private:
+  // IsSave: the edit controls into the current row of Dat (Edit ... Update);
+  // otherwise that row into the edit controls.
+  void LoadOrSaveSerial(bool IsSave, DataSource* Dat);
+  // The twelve writes into the current row of Dat's recordset, between the
+  // caller's AddNew and Update.
+  void WriteSerialFields(DataSource* Dat);
+  // False, after telling the user why, when the edit area cannot be written:
+  // an amount that is no number or a name longer than the Name column holds.
+  bool EditAreaWritable(const QString& title);
+  void buildControls();
+  void setBrowsing(bool browsing);
+  void moveGridTo(int row);
+};
+
+}  // namespace tarvex

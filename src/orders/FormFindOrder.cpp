@@ -1,0 +1,218 @@
+#include "orders/FormFindOrder.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "entry/Fonts.h"
+#include "orders/FrOrder.h"
+#include "orders/LineWriter.h"
+#include "shell/DBGrid.h"
+#include "shell/DataSource.h"
+#include "shell/MessageBox.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Access.h"
+#include "store/Globals.h"
+#include "store/OrderNumbers.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr int kOrdersWidth = 940;
+constexpr int kLinesWidth = 620;
+
+// The Number of the orders list's current row; nullopt when no order is current.
+std::optional<std::int64_t> currentNumber(const DataSource* orders) {
+  const store::Recordset* rs = orders->recordset();
+  if (!rs || orders->currentRow() < 0) return std::nullopt;
+  return rs->value("Number").toInt();
+}
+
+QPushButton* dialogButton(const char* name, const QString& caption, QStyle::StandardPixmap picture, QWidget* parent) {
+  auto* b = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
+  b->setIconSize(QSize(22, 22));
+  b->setMinimumSize(140, 40);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+FormFindOrder::FormFindOrder(QWidget* parent) : QDialog(parent) {
+  buildControls();
+  guard([this] { Form_Load(); });
+}
+
+FormFindOrder::~FormFindOrder() {
+  // The data sources raise Validate as they close; the timer goes with the dialog.
+  disconnect(DataOrders, nullptr, this, nullptr);
+  TimerGetOrder->stop();
+}
+
+void FormFindOrder::buildControls() {
+  setObjectName(QStringLiteral("FormFindOrder"));
+  setWindowTitle(QStringLiteral("חיפוש הזמנה"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setModal(true);
+  setFont(programFont(QStringLiteral("Arial"), 11));
+
+  DataOrders = new DataSource(this);
+  DataOrders->setObjectName(QStringLiteral("DataOrders"));
+  DBGrid1 = new DBGrid(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1->setCaption(QStringLiteral("הזמנות"));
+  DBGrid1->setAllowAddNew(false);
+  DBGrid1->setAllowUpdate(false);
+  DBGrid1->setAllowDelete(false);
+  DBGrid1->setDataSource(DataOrders);
+  struct Column {
+    const char* caption;
+    const char* field;
+    int width;
+  };
+  const Column orderColumns[] = {{"מס' טלפון", "CustomerTel", 140}, {"כתובת", "CustomerAddress", 230},
+                                 {"שם לקוח", "CustomerName", 220},  {"תאריך הזמנה", "Order_Date", 130},
+                                 {"מס' הזמנה", "Number", 100}};
+  for (const Column& c : orderColumns) {
+    const int column = DBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
+    DBGrid1->setColumnWidth(column, c.width);
+  }
+  DBGrid1->addColumn(QStringLiteral("Open_Close"), QStringLiteral("Open_Close"), false);
+  DBGrid1->setFixedSize(kOrdersWidth, 330);
+  DataOrdersBar = DataOrders->createNavigator(this);
+  DataOrdersBar->setFixedWidth(kOrdersWidth);
+
+  DataCuts = new DataSource(this);
+  DataCuts->setObjectName(QStringLiteral("DataCuts"));
+  DBGrid2 = new DBGrid(this);
+  DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+  DBGrid2->setCaption(QStringLiteral("פריטים בהזמנה"));
+  DBGrid2->setAllowAddNew(false);
+  DBGrid2->setAllowUpdate(false);
+  DBGrid2->setAllowDelete(false);
+  DBGrid2->setDataSource(DataCuts);
+  const Column lineColumns[] = {
+      {"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}};
+  for (const Column& c : lineColumns) {
+    const int column = DBGrid2->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
+    DBGrid2->setColumnWidth(column, c.width);
+  }
+  for (const char* field : {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W",
+                            "Reshet_H", "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color",
+                            "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color",
+                            "Reshet_Count"})
+    DBGrid2->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
+  DBGrid2->setFixedSize(kLinesWidth, 240);
+  DataCutsBar = DataCuts->createNavigator(this);
+  DataCutsBar->setFixedWidth(kLinesWidth);
+
+  CmdPic = dialogButton("CmdPic", QStringLiteral("טען הזמנה"), QStyle::SP_DialogOpenButton, this);
+  CmdClose = dialogButton("CmdClose", QStringLiteral("סגור"), QStyle::SP_DialogCloseButton, this);
+
+  TimerGetOrder = new QTimer(this);
+  TimerGetOrder->setObjectName(QStringLiteral("TimerGetOrder"));
+  TimerGetOrder->setInterval(100);
+
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->setContentsMargins(14, 12, 14, 12);
+  page->setSpacing(0);
+  page->addWidget(DBGrid1);
+  page->addWidget(DataOrdersBar);
+  page->addSpacing(16);
+  page->addWidget(DBGrid2, 0, Qt::AlignHCenter);
+  page->addWidget(DataCutsBar, 0, Qt::AlignHCenter);
+  page->addSpacing(16);
+  auto* buttons = new QHBoxLayout;  // right to left: "טען הזמנה", then "סגור"
+  buttons->setSpacing(12);
+  buttons->addWidget(CmdPic);
+  buttons->addWidget(CmdClose);
+  buttons->addStretch();
+  page->addLayout(buttons);
+
+  setTabOrder(DBGrid1, DBGrid2);
+  setTabOrder(DBGrid2, CmdClose);
+  setTabOrder(CmdClose, CmdPic);
+
+  connect(DataOrders, &DataSource::Validate, this, &FormFindOrder::DataOrders_Validate);
+  connect(TimerGetOrder, &QTimer::timeout, this, [this] { guard([this] { TimerGetOrder_Timer(); }); });
+  connect(CmdPic, &QPushButton::clicked, this, [this] { guard([this] { CmdPic_Click(); }); });
+  connect(DBGrid1, &DBGrid::DblClick, this, [this] { guard([this] { DBGrid1_DblClick(); }); });
+  connect(CmdClose, &QPushButton::clicked, this, &FormFindOrder::CmdClose_Click);
+}
+
+void FormFindOrder::Form_Load() {
+  SetGridFont(DBGrid1);
+  SetGridFont(DBGrid2);
+  GetOrders();
+}
+
+void FormFindOrder::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+}
+
+void FormFindOrder::GetOrders() {
+  globals().SqlText = "SELECT * FROM Orders Order by Number";
+  DataOrders->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  if (DataOrders->recordset()->recordCount() > 0) DataOrders->moveLast();
+  // With no order at all both lists stay empty.
+  const auto number = currentNumber(DataOrders);
+  if (!number) return;
+  globals().SqlText = orders::linesByDateSql(*number);
+  DataCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+}
+
+void FormFindOrder::DataOrders_Validate() {
+  if (!TimerGetOrder->isActive()) TimerGetOrder->start();
+}
+
+void FormFindOrder::TimerGetOrder_Timer() {
+  Get_Order();
+  TimerGetOrder->stop();
+}
+
+void FormFindOrder::Get_Order() {
+  if (!isVisible()) return;
+  const auto number = currentNumber(DataOrders);
+  if (!number) return;
+  globals().SqlText = orders::linesByDateSql(*number);
+  DataCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  DBGrid2->setCaption(QStringLiteral("שורות בהזמנה : ") + QString::number(*number));
+}
+
+void FormFindOrder::Sel_Order() {
+  const auto number = currentNumber(DataOrders);
+  if (!number) return;  // no order to load
+  if (*number > store::kLastOrderNumber) {
+    MsgBox(QStringLiteral("לא ניתן לטעון את הזמנה מספר %1.\rהתוכנה מטפלת רק בהזמנות שמספרן עד %2.")
+               .arg(*number)
+               .arg(store::kLastOrderNumber),
+           kRefusalFlags, QStringLiteral("חיפוש הזמנה"));
+    return;
+  }
+  globals().CurOrderNum = static_cast<std::int16_t>(*number);
+  FrOrder* order = tarvex::window<FrOrder>();  // a new order window reads CurOrderNum as it loads
+  order->GetOrderDetails(globals().CurOrderNum);
+  showChild(order);
+  close();
+}
+
+void FormFindOrder::CmdPic_Click() { Sel_Order(); }
+
+void FormFindOrder::DBGrid1_DblClick() { Sel_Order(); }
+
+void FormFindOrder::CmdClose_Click() { close(); }
+
+}  // namespace tarvex

@@ -1,0 +1,369 @@
+#include "orders/FormView.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "entry/Fonts.h"
+#include "orders/FrOrder.h"
+#include "orders/LineCalc.h"
+#include "orders/LinePreviewValues.h"
+#include "orders/PictureButton.h"
+#include "shell/DBCombo.h"
+#include "shell/DataSource.h"
+#include "shell/MessageBox.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Globals.h"
+
+namespace tarvex {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string decimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+// The date separator of the regional settings, from its short date form.
+std::string dateSeparator() {
+  for (QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+    if (c == u'/' || c == u'.' || c == u'-') return QString(c).toStdString();
+  return "/";
+}
+
+QString today() {
+  const QDate d = QDate::currentDate();
+  return q(orders::dateText(store::Date{d.year(), d.month(), d.day()}, dateSeparator()));
+}
+
+QIcon printerPicture() {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1.2));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(6.5, 2.5, 11, 8));     // paper going in
+  p.setBrush(QColor(150, 150, 150));
+  p.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 2, 2);  // body
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(6.5, 15.5, 11, 6));    // paper coming out
+  p.setBrush(QColor(0, 160, 0));
+  p.drawEllipse(QPointF(18.5, 12.5), 1, 1);
+  return QIcon(pm);
+}
+
+QIcon curvedArrowPicture() {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath arc;
+  arc.moveTo(19, 19);
+  arc.cubicTo(19, 6, 10, 5, 7, 9);
+  p.setPen(QPen(QColor(0, 90, 170), 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawPath(arc);
+  QPainterPath head;
+  head.moveTo(3, 12);
+  head.lineTo(5, 4);
+  head.lineTo(11, 9.5);
+  head.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 90, 170));
+  p.drawPath(head);
+  return QIcon(pm);
+}
+
+}  // namespace
+
+FormView::FormView(QWidget* parent) : QDialog(parent) {
+  buildControls();
+  Form_Load();
+}
+
+FormView::~FormView() = default;
+
+void FormView::buildControls() {
+  setObjectName(QStringLiteral("FormView"));
+  setWindowTitle(QStringLiteral("הזמנה"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+  auto label = [this, right](const char* name, const QString& text, double points, bool bold = false,
+                             bool underline = false) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f = programFont(QStringLiteral("David"), points, bold);
+    f.setUnderline(underline);
+    l->setFont(f);
+    l->setAlignment(right);
+    return l;
+  };
+  // A label showing a number reads left to right, so a minus stays in front.
+  auto number = [](QLabel* l) {
+    l->setLayoutDirection(Qt::LeftToRight);
+    return l;
+  };
+
+  Label1 = label("Label1", QStringLiteral("הזמנה"), 20.25, true);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label17 = label("Label17", QStringLiteral("תאריך :"), 14.25, true);
+  LabelDate = number(label("LabelDate", QString(), 14.25, true));
+  Label13 = label("Label13", QStringLiteral("שם סדרה :"), 14.25);
+  LabelName = label("LabelName", QString(), 14.25);
+  Label2 = label("Label2", QStringLiteral("רוחב הפתח"), 14.25, false, true);
+  Label3 = label("Label3", QStringLiteral("גובה הפתח"), 14.25, false, true);
+  LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25));
+  LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25));
+  for (QLabel* l : {Label2, Label3, LabelOpenWidth, LabelOpenHeight}) l->setAlignment(Qt::AlignCenter);
+
+  Label15 = label("Label15", QStringLiteral("פריט"), 14.25, false, true);
+  Label11 = label("Label11", QStringLiteral("רוחב"), 14.25, false, true);
+  Label10 = label("Label10", QStringLiteral("גובה"), 14.25, false, true);
+  Label4 = label("Label4", QStringLiteral("כמות"), 14.25, false, true);
+  Label5 = label("Label5", QStringLiteral("סוג"), 14.25, false, true);
+  Label14 = label("Label14", QStringLiteral("צבע"), 14.25, false, true);
+  Label6 = label("Label6", QStringLiteral("משקוף :"), 14.25);
+  Label7 = label("Label7", QStringLiteral("כנף :"), 14.25);
+  Label8 = label("Label8", QStringLiteral("זכוכית :"), 14.25);
+  Label9 = label("Label9", QStringLiteral("רשת :"), 14.25);
+  for (int i = 0; i < 4; ++i) {
+    auto name = [i](const char* base) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i); };
+    auto make = [&](const char* base) {
+      const QByteArray n = name(base).toLatin1();
+      return label(n.constData(), QString(), 12);
+    };
+    LabelWidth[i] = number(make("LabelWidth"));
+    LabelHeight[i] = number(make("LabelHeight"));
+    LabelCount[i] = number(make("LabelCount"));
+    LabelKind[i] = make("LabelKind");
+    LabelColor[i] = make("LabelColor");
+  }
+
+  CmdPrint = createPictureButton(QStringLiteral("CmdPrint"), QStringLiteral("הדפס"), printerPicture(), this);
+  CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"), curvedArrowPicture(), this);
+  // Hidden while printing without moving anything else.
+  for (QToolButton* b : {CmdPrint, CmdClose}) {
+    QSizePolicy sp = b->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(sp);
+  }
+  connect(CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); });
+  connect(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); });
+
+  // Title at the top centre, the date at the top left.
+  auto* top = new QGridLayout;
+  top->setColumnStretch(0, 1);
+  top->setColumnStretch(2, 1);
+  auto* date = new QHBoxLayout;
+  date->addStretch(1);
+  date->addWidget(Label17);
+  date->addWidget(LabelDate);
+  top->addWidget(Label1, 0, 1);
+  top->addLayout(date, 0, 2);
+
+  // The series name, left of its caption which stands right of the centre.
+  auto* series = new QGridLayout;
+  series->setColumnStretch(0, 1);
+  series->setColumnStretch(1, 1);
+  series->addWidget(Label13, 0, 0, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+  series->addWidget(LabelName, 0, 1);
+
+  // The opening: width at the right, height at its left, values under them.
+  auto* opening = new QGridLayout;
+  opening->setHorizontalSpacing(40);
+  opening->addWidget(Label2, 0, 1);
+  opening->addWidget(Label3, 0, 2);
+  opening->addWidget(LabelOpenWidth, 1, 1);
+  opening->addWidget(LabelOpenHeight, 1, 2);
+  opening->setColumnStretch(0, 1);
+  opening->setColumnStretch(3, 1);
+  opening->setColumnMinimumWidth(1, 150);
+  opening->setColumnMinimumWidth(2, 150);
+
+  // The table: a heading row and the four parts, columns from the right.
+  auto* table = new QGridLayout;
+  table->setHorizontalSpacing(18);
+  table->setVerticalSpacing(12);
+  QLabel* headings[6] = {Label15, Label11, Label10, Label4, Label5, Label14};
+  const int widths[6] = {90, 120, 120, 60, 150, 150};
+  for (int c = 0; c < 6; ++c) {
+    table->addWidget(headings[c], 0, c);
+    table->setColumnMinimumWidth(c, widths[c]);
+  }
+  QLabel* rowNames[4] = {Label6, Label7, Label8, Label9};
+  for (int i = 0; i < 4; ++i) {
+    QLabel* cells[6] = {rowNames[i], LabelWidth[i], LabelHeight[i], LabelCount[i], LabelKind[i], LabelColor[i]};
+    for (int c = 0; c < 6; ++c) table->addWidget(cells[c], i + 1, c);
+  }
+
+  // The buttons side by side under the table, "סגור" left of "הדפס".
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CmdPrint);
+  buttons->addSpacing(24);
+  buttons->addWidget(CmdClose);
+  buttons->addStretch(1);
+
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(24, 16, 24, 16);
+  all->addLayout(top);
+  all->addLayout(series);
+  all->addSpacing(10);
+  all->addLayout(opening);
+  all->addSpacing(18);
+  all->addLayout(table);
+  all->addSpacing(18);
+  all->addStretch(1);
+  all->addLayout(buttons);
+
+  setTabOrder(CmdPrint, CmdClose);
+  setFixedSize(QSize(800, 420).expandedTo(sizeHint()));
+}
+
+void FormView::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  CmdPrint->setFocus();
+}
+
+void FormView::Form_Load() {
+  LabelName->clear();
+  LabelOpenWidth->clear();
+  LabelOpenHeight->clear();
+  for (int i = 0; i < 4; ++i)
+    for (QLabel* l : {LabelKind[i], LabelColor[i], LabelCount[i], LabelWidth[i], LabelHeight[i]}) l->clear();
+  LabelDate->setText(today());
+}
+
+void FormView::showValues(const orders::LinePreview& v) {
+  if (v.name) LabelName->setText(q(*v.name));
+  LabelDate->setText(today());
+  for (int i = 0; i < 4; ++i)
+    if (v.kind[i]) LabelKind[i]->setText(q(*v.kind[i]));
+  for (int i = 0; i < 4; ++i)
+    if (v.color[i]) LabelColor[i]->setText(q(*v.color[i]));
+  LabelOpenWidth->setText(q(v.openWidth));
+  LabelOpenHeight->setText(q(v.openHeight));
+  for (int i = 0; i < 4; ++i) {
+    LabelWidth[i]->setText(q(v.width[i]));
+    LabelHeight[i]->setText(q(v.height[i]));
+  }
+  for (int i = 0; i < 4; ++i) LabelCount[i]->setText(q(v.count[i]));
+}
+
+void FormView::CmdOK_Click(FrOrder& order) {
+  const QString title = QStringLiteral("בחירת סדרה");
+  if (globals().CurSerialNum == 0) {
+    MsgBox(QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' "), kRefusalFlags, title);
+    return;
+  }
+  if (!order.CalcCutSizes()) return;
+
+  // The series row on which the computation left DataSerial gives the counts.
+  store::Recordset* rs = order.DataSerial ? order.DataSerial->recordset() : nullptr;
+  const bool found = rs && !rs->noMatch() && order.DataSerial->currentRow() >= 0;
+  const store::Value kanaf = found ? rs->value("Kanaf_Num") : store::Value();
+  if (kanaf.isNull()) {
+    MsgBox(QStringLiteral("הסדרה שנבחרה אינה קיימת עוד בטבלת הסדרות, או שחסר בה מספר הכנפיים. "
+                          "לחץ על 'בחר סדרה' ובחר סדרה מחדש."),
+           kRefusalFlags, title);
+    return;
+  }
+
+  std::array<std::string, 4> kinds, colors;
+  for (size_t i = 0; i < 4; ++i) {
+    kinds[i] = order.DBComboKind[i]->text().toStdString();
+    colors[i] = order.DBComboColor[i]->text().toStdString();
+  }
+  const orders::LinePreview values =
+      orders::previewOfCalculation(orders::lineCalc().CutSizes, order.LabelSerial->text().toStdString(), kinds,
+                                   colors, kanaf.toDouble(), decimalSeparator());
+
+  FormView* view = tarvex::window<FormView>();
+  view->showValues(values);
+  view->show();
+  view->raise();
+  view->activateWindow();
+}
+
+void FormView::CmdView_Click(FrOrder& order) {
+  store::Recordset* rs = order.DataAllCuts ? order.DataAllCuts->recordset() : nullptr;
+  if (!rs || rs->recordCount() <= 0 || order.DataAllCuts->currentRow() < 0) return;
+
+  std::vector<store::Value> columns;
+  const int n = static_cast<int>(rs->fields().size());
+  columns.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) columns.push_back(rs->value(i));
+  const orders::LinePreview values = orders::previewOfStoredLine(columns, rs->value("Name"), decimalSeparator());
+
+  FormView* view = tarvex::window<FormView>();
+  view->showValues(values);
+  // A window still open from a pre-calculation waits like a modal one now.
+  if (view->isVisible()) view->hide();
+  view->exec();
+}
+
+void FormView::CmdPrint_Click() {
+  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  if (printer.isNull()) {
+    // No printer: nothing to print on; the window stays as it was.
+    return;
+  }
+  QPrinter device(printer, QPrinter::HighResolution);
+  printOn(device);
+}
+
+QImage FormView::printPicture(double scale) {
+  CmdPrint->hide();
+  CmdClose->hide();
+  QImage picture((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  CmdPrint->show();
+  CmdClose->show();
+  return picture;
+}
+
+void FormView::printOn(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    // A printer that cannot start: nothing is printed and the window stays as it was.
+    return;
+  }
+  // As large as on the screen, smaller if the page is narrower; at the top, centred.
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  double scale = printer.resolution() / screenDpi;
+  scale = std::min({scale, page.width() / width(), page.height() / height()});
+  const QRectF target((page.width() - width() * scale) / 2, 0, width() * scale, height() * scale);
+  // The picture is drawn at no more than 300 dots to the inch: sharp on paper, small in memory.
+  const double pictureScale = std::min(scale, 300.0 / screenDpi);
+  painter.drawImage(target, printPicture(pictureScale));
+  painter.end();
+}
+
+void FormView::CmdClose_Click() { unloadWindow(this); }
+
+}  // namespace tarvex

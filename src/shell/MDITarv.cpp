@@ -1,0 +1,262 @@
+#include "shell/MDITarv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "catalogue/FrColorKind.h"
+#include "catalogue/FrSerials.h"
+#include "orders/FormFindOrder.h"
+#include "orders/FrOrder.h"
+#include "shell/DataSource.h"
+#include "shell/DbErrorHandler.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBox.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Access.h"
+#include "store/Globals.h"
+#include "store/OrderNumbers.h"
+#include "store/OrdersCheck.h"
+
+namespace tarvex {
+
+namespace {
+
+// The four pictures of the toolbar, drawn at 64 by 64 and shown at 32 by 32.
+QIcon toolbarPicture(int which) {
+  QPixmap pm(64, 64);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(QColor(40, 60, 90), 4);
+  p.setPen(pen);
+  switch (which) {
+    case 0:  // orders: a window frame with two sashes
+      p.setBrush(QColor(200, 225, 245));
+      p.drawRect(8, 6, 48, 52);
+      p.drawLine(32, 6, 32, 58);
+      p.drawLine(8, 32, 56, 32);
+      break;
+    case 1:  // series: profile sections
+      p.setBrush(QColor(190, 190, 200));
+      for (int i = 0; i < 3; ++i) p.drawRect(8 + i * 17, 10, 12, 44);
+      break;
+    case 2:  // kinds and colours: three swatches
+      p.setBrush(QColor(220, 70, 60));
+      p.drawEllipse(6, 8, 26, 26);
+      p.setBrush(QColor(70, 160, 80));
+      p.drawEllipse(32, 8, 26, 26);
+      p.setBrush(QColor(70, 110, 210));
+      p.drawEllipse(19, 32, 26, 26);
+      break;
+    default:  // exit: a door with an arrow
+      p.setBrush(QColor(230, 215, 180));
+      p.drawRect(22, 6, 32, 52);
+      p.drawLine(6, 32, 30, 32);
+      p.drawLine(6, 32, 14, 24);
+      p.drawLine(6, 32, 14, 40);
+      break;
+  }
+  return QIcon(pm);
+}
+
+QString shortDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+
+}  // namespace
+
+MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MDITarv"));
+  setWindowTitle(QStringLiteral("Tarvex"));
+  setLayoutDirection(Qt::RightToLeft);
+  setWindowIcon(toolbarPicture(0));
+
+  mdi = new QMdiArea(this);
+  mdi->setObjectName(QStringLiteral("MDIClient"));
+  mdi->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(mdi);
+  setMdiArea(mdi);
+
+  DataMDI = new DataSource(this);
+  DataMDI->setObjectName(QStringLiteral("DataMDI"));
+
+  buildToolbar();
+  buildStatusBar();
+}
+
+void MDITarv::buildToolbar() {
+  Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setMovable(false);
+  Toolbar1->setFloatable(false);
+  Toolbar1->setIconSize(QSize(32, 32));
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  Toolbar1->toggleViewAction()->setEnabled(false);
+
+  struct Button {
+    const char* caption;
+    const char* tag;
+  };
+  const Button defs[] = {{"הזמנות", "Order"}, {"סדרות", "Serials"}, {"סוג וצבע", "ColorKind"}, {"יציאה", "Exit"}};
+  int i = 0;
+  for (const auto& b : defs) {
+    auto* a = new QAction(toolbarPicture(i), QString::fromUtf8(b.caption), this);
+    a->setData(QString::fromLatin1(b.tag));
+    a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i + 1));
+    buttons.append(a);
+    connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
+    Toolbar1->addAction(a);
+    ++i;
+  }
+
+  auto* menu = new QMenu(this);
+  menu->setLayoutDirection(Qt::RightToLeft);
+  const Button items[] = {{"קליטת הזמנה", "NewOrder"}, {"חפש הזמנה", "FindOrder"}};
+  for (const auto& it : items) {
+    QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+    a->setData(QString::fromLatin1(it.tag));
+    connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); });
+  }
+  buttons.first()->setMenu(menu);
+  if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(buttons.first())))
+    tb->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void MDITarv::buildStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  auto panel = [this](const QString& name, const QString& text, int stretch) {
+    auto* l = new QLabel(text, StatusBar1);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setContentsMargins(6, 0, 6, 0);
+    StatusBar1->addWidget(l, stretch);
+    return l;
+  };
+  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
+  panel(QStringLiteral("StatusBar1_Panel2"), QStringLiteral("תאריך"), 0);
+  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
+  panel(QStringLiteral("StatusBar1_Panel4"), QStringLiteral("שעה"), 0);
+  panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
+        1);
+  clock_ = new QTimer(this);
+  connect(clock_, &QTimer::timeout, this, &MDITarv::refreshClock);
+  clock_->start(1000);
+  refreshClock();
+}
+
+void MDITarv::refreshClock() {
+  panelDate_->setText(shortDate(QDate::currentDate()));
+  panelTime_->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+bool MDITarv::MDIForm_Load(const QString& programFolder) {
+  auto& g = globals();
+  g.IsMonoblock = false;
+  g.IsDoorSeries = false;
+  setWindowTitle(programTitle());
+  const QString folder = QDir(programFolder).absolutePath();
+  g.DbPath = (folder + QStringLiteral("/Aluminium.mdb")).toStdString();
+  g.LogoPath = (folder + QStringLiteral("/Logo.jpg")).toStdString();
+
+  store::OrdersCheckUi ui;
+  ui.DbErrorHandler = [folder](int errNum, const std::string& description) {
+    DbErrorHandler(errNum, QString::fromStdString(description), folder);
+  };
+  ui.notUpdatable = [] { MsgBox(QStringLiteral("TableDef not Updatable! Unable to complete task."), 0); };
+  try {
+    store::BuildOrdersTable(g.DbPath, ui);
+  } catch (const ProgramEndedByReporter&) {
+    return false;
+  } catch (const store::EngineError& e) {
+    reportUncaught(e);
+    return false;
+  }
+  return true;
+}
+
+void MDITarv::Toolbar1_ButtonClick(QAction* Button) { GetOrder(int(buttons.indexOf(Button)) + 1); }
+
+void MDITarv::GetOrder(int MyIndex) {
+  if (MyIndex < 1 || MyIndex > buttons.size()) return;
+  const QString tag = buttons.at(MyIndex - 1)->data().toString();
+  guard([&] {
+    if (tag == QLatin1String("Serials")) {
+      showChild(window<FrSerials>());
+    } else if (tag == QLatin1String("Order")) {
+      if (applyOrderRule()) orderStep();
+    } else if (tag == QLatin1String("ColorKind")) {
+      showChild(window<FrColorKind>());
+    } else if (tag == QLatin1String("Exit")) {
+      endProgram();
+    }
+  });
+}
+
+void MDITarv::Toolbar1_ButtonMenuClick(QAction* ButtonMenu) {
+  const QString tag = ButtonMenu->data().toString();
+  guard([&] {
+    if (tag == QLatin1String("NewOrder")) {
+      if (applyOrderRule()) showChild(window<FrOrder>());
+    } else if (tag == QLatin1String("FindOrder")) {
+      window<FormFindOrder>()->exec();
+    }
+  });
+}
+
+bool MDITarv::applyOrderRule() {
+  auto db = OpenMyDataBase();
+  store::OrderChoice choice;
+  try {
+    choice = store::openOrCreateOrder(*db);
+  } catch (const store::OrderLimitReached&) {
+    MsgBox(QStringLiteral("לא ניתן לפתוח הזמנה חדשה: מספרי ההזמנות הגיעו למספר המרבי 32767."), kRefusalFlags);
+    return false;
+  }
+  // The data source keeps the Orders table of the rule until the next run.
+  DataMDI->setRecordset(db->openTable("Orders"));
+  globals().CurOrderNum = choice.number;
+  ruleDate_ = shortDate(QDate(choice.date.year, choice.date.month, choice.date.day));
+  return true;
+}
+
+void MDITarv::orderStep() {
+  auto& g = globals();
+  FrOrder* f = window<FrOrder>();  // first reference loads it on CurOrderNum
+  f->LabelOrderNum->setText(QString::number(g.CurOrderNum));
+  f->LabelOrderDate->setText(ruleDate_);
+  if (auto db = DataMDI->database()) db->close();
+  f->CmdOpenOrder->setEnabled(false);
+  g.SqlText = "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(g.CurOrderNum) + " ORDER BY ORDER_DATE ASC";
+  f->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(g.SqlText));
+  // Selection length = the text's length, its start unchanged.
+  QLineEdit* width = f->TextNum[0];
+  const int start = width->hasSelectedText() ? width->selectionStart() : width->cursorPosition();
+  width->setSelection(start, int(width->text().length()));
+  showChild(f);
+}
+
+void MDITarv::closeEvent(QCloseEvent* e) {
+  // Closing the main window ends the program at once, saving nothing.
+  e->accept();
+  endProgram();
+}
+
+}  // namespace tarvex

@@ -1,0 +1,330 @@
+#include "shell/report/Report.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+
+namespace tarvex::report {
+
+namespace {
+
+constexpr int kTwipsPerPoint = 20;
+constexpr int kLinePen = 15;  // one screen pixel at 96 dpi
+constexpr int kBoxInset = 30; // keeps a boxed text off its frame
+
+// A4 in points.
+constexpr double kA4WidthPt = 595.2756;
+constexpr double kTopBottomMarginPt = 36;  // half an inch
+
+QFont makeFont(const Font& f) {
+  QFont q(f.family);
+  q.setPointSizeF(f.points);
+  q.setBold(f.bold);
+  q.setUnderline(f.underline);
+  q.setHintingPreference(QFont::PreferNoHinting);  // advances as designed, at any scale
+  return q;
+}
+
+}  // namespace
+
+// ---- rows -------------------------------------------------------------------
+
+TableRows::TableRows(QStringList columns, std::vector<QVariantList> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+bool TableRows::first() {
+  pos_ = 0;
+  return !rows_.empty();
+}
+
+bool TableRows::next() {
+  if (pos_ < rows_.size()) ++pos_;
+  return pos_ < rows_.size();
+}
+
+QVariant TableRows::value(const QString& column) const {
+  if (pos_ >= rows_.size()) return {};
+  const int c = columns_.indexOf(column, 0);
+  if (c < 0 || c >= rows_[pos_].size()) return {};
+  return rows_[pos_][c];
+}
+
+QString generalText(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = v.toDouble();
+      if (d == 0) return QStringLiteral("0");  // never "-0"
+      return QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+      return QLocale::system().toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime:
+      return QLocale::system().toString(v.toDateTime().date(), QLocale::ShortFormat);
+    default:
+      return v.toString();
+  }
+}
+
+// ---- design -----------------------------------------------------------------
+
+Item* Section::item(const QString& itemName) {
+  for (auto& i : items)
+    if (i.name == itemName) return &i;
+  return nullptr;
+}
+
+const Item* Section::item(const QString& itemName) const {
+  return const_cast<Section*>(this)->item(itemName);
+}
+
+// The pages as laid out: which band stands where, and the text of every field of every row.
+struct Report::Layout {
+  struct Placed {
+    Band band;
+    int top;
+    int row;  // detail row, -1 for the other bands
+  };
+  bool rowsRead = false;
+  std::vector<std::vector<QString>> fieldTexts;  // [row][item index in the detail section]
+  int pageHeight = -1;                           // printable height laid out for, twips
+  std::vector<std::vector<Placed>> pages;
+  std::vector<QFont> fonts[5];                   // [band][item index]
+};
+
+Report::Report() : layout_(std::make_unique<Layout>()) {
+  static const char* names[] = {"ReportHeader", "PageHeader", "Detail", "PageFooter", "ReportFooter"};
+  for (int i = 0; i < 5; ++i) sections_[i].name = QString::fromLatin1(names[i]);
+}
+
+Report::~Report() = default;
+
+void Report::setWidth(int twips) {
+  width_ = twips;
+  invalidate();
+}
+
+Section& Report::section(Band band) { return sections_[int(band)]; }
+const Section& Report::section(Band band) const { return sections_[int(band)]; }
+
+Section& Report::Sections(int index) {
+  Q_ASSERT(index >= 1 && index <= 5);
+  return sections_[index - 1];
+}
+
+Item* Report::item(const QString& itemName) {
+  for (auto& s : sections_)
+    if (auto* i = s.item(itemName)) return i;
+  return nullptr;
+}
+
+void Report::setDataSource(std::unique_ptr<RowSource> rows) {
+  rows_ = std::move(rows);
+  invalidate();
+}
+
+void Report::invalidate() { layout_ = std::make_unique<Layout>(); }
+
+QPageLayout Report::pageLayout() const {
+  const double side = std::max(0.0, (kA4WidthPt - double(width_) / kTwipsPerPoint) / 2);
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                     QMarginsF(side, kTopBottomMarginPt, side, kTopBottomMarginPt), QPageLayout::Point);
+}
+
+// ---- layout -----------------------------------------------------------------
+
+void Report::layoutFor(int pageHeight) {
+  Layout& L = *layout_;
+  if (!L.rowsRead) {
+    L.rowsRead = true;
+    const Section& detail = section(Band::Detail);
+    if (rows_ && rows_->first()) {
+      do {
+        std::vector<QString> texts(detail.items.size());
+        for (std::size_t i = 0; i < detail.items.size(); ++i)
+          if (detail.items[i].kind == ItemKind::Field) texts[i] = generalText(rows_->value(detail.items[i].field));
+        L.fieldTexts.push_back(std::move(texts));
+      } while (rows_->next());
+    }
+    for (int b = 0; b < 5; ++b) {
+      L.fonts[b].clear();
+      for (const auto& i : sections_[b].items)
+        L.fonts[b].push_back(i.kind == ItemKind::Label || i.kind == ItemKind::Field ? makeFont(i.font) : QFont());
+    }
+  }
+  if (L.pageHeight == pageHeight) return;
+  L.pageHeight = pageHeight;
+  L.pages.clear();
+
+  const int footer = section(Band::PageFooter).height;
+  const int bottom = pageHeight - footer;  // where the page footer starts
+  int y = 0;
+  bool pageHasRows = false;
+  auto startPage = [&](bool first) {
+    L.pages.emplace_back();
+    y = 0;
+    pageHasRows = false;
+    if (first) {
+      L.pages.back().push_back({Band::ReportHeader, y, -1});
+      y += section(Band::ReportHeader).height;
+    }
+    L.pages.back().push_back({Band::PageHeader, y, -1});
+    y += section(Band::PageHeader).height;
+  };
+  auto endPage = [&] { L.pages.back().push_back({Band::PageFooter, bottom, -1}); };
+
+  startPage(true);
+  const int detailHeight = section(Band::Detail).height;
+  for (int row = 0; row < int(L.fieldTexts.size()); ++row) {
+    // A block goes whole to the next page; a block taller than a page stands alone.
+    if (pageHasRows && y + detailHeight > bottom) {
+      endPage();
+      startPage(false);
+    }
+    L.pages.back().push_back({Band::Detail, y, row});
+    y += detailHeight;
+    pageHasRows = true;
+  }
+  const int reportFooter = section(Band::ReportFooter).height;
+  if (reportFooter > 0 && y + reportFooter > bottom && pageHasRows) {
+    endPage();
+    startPage(false);
+  }
+  L.pages.back().push_back({Band::ReportFooter, y, -1});
+  endPage();
+}
+
+int Report::pageCount() {
+  const QRectF paint = pageLayout().paintRect(QPageLayout::Point);
+  layoutFor(int(std::floor(paint.height() * kTwipsPerPoint)));
+  return int(layout_->pages.size());
+}
+
+// ---- painting ---------------------------------------------------------------
+
+// Twips to the device's own units. The painter itself is never scaled, so fonts
+// keep their point sizes on the device and a preview records them as it expects.
+struct Report::Mapping {
+  double sx = 1, sy = 1;  // device units per twip
+  double left = 0;        // centres a design narrower than the printable width, twips
+  QRectF rect(const QRectF& twips, double top) const {
+    return QRectF((left + twips.left()) * sx, (top + twips.top()) * sy, twips.width() * sx, twips.height() * sy);
+  }
+};
+
+bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout) {
+  if (!keepDeviceLayout) device.setPageLayout(pageLayout());
+  const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
+  layoutFor(int(std::floor(paint.height() * kTwipsPerPoint)));
+
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  Mapping m;
+  m.sx = device.logicalDpiX() / double(kTwipsPerInch);
+  m.sy = device.logicalDpiY() / double(kTwipsPerInch);
+  m.left = std::max(0.0, paint.width() * kTwipsPerPoint - width_) / 2;
+  for (int page = 0; page < int(layout_->pages.size()); ++page) {
+    if (page > 0 && !device.newPage()) return false;
+    paintLaidOut(p, m, page);
+  }
+  return p.end();
+}
+
+void Report::paintPage(QPainter& p, int page, double unitsPerTwipX, double unitsPerTwipY) {
+  if (page < 0 || page >= pageCount()) return;
+  Mapping m;
+  m.sx = unitsPerTwipX;
+  m.sy = unitsPerTwipY;
+  m.left = std::max(0.0, pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint - width_) / 2;
+  paintLaidOut(p, m, page);
+}
+
+void Report::paintLaidOut(QPainter& p, const Mapping& m, int page) const {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const auto& placed : layout_->pages[page]) paintSection(p, m, section(placed.band), placed.top, placed.row, page);
+}
+
+bool Report::writePdf(const QString& path) {
+  QPdfWriter pdf(path);
+  pdf.setCreator(QStringLiteral("Tarvex"));
+  pdf.setResolution(1200);
+  return render(pdf);
+}
+
+void Report::paintSection(QPainter& p, const Mapping& m, const Section& s, int top, int row, int page) const {
+  const int band = int(&s - sections_);
+  QPen pen(Qt::black, kLinePen * m.sx);
+  pen.setCapStyle(Qt::SquareCap);
+  for (std::size_t idx = 0; idx < s.items.size(); ++idx) {
+    const Item& it = s.items[idx];
+    const QRectF frame = m.rect(QRectF(it.left, it.top, it.width, it.height), top);
+    switch (it.kind) {
+      case ItemKind::Line:
+        p.setPen(pen);
+        p.drawLine(QLineF(frame.topLeft(), frame.bottomRight()));
+        continue;
+      case ItemKind::Picture: {
+        if (it.picture.isNull() || frame.isEmpty()) break;
+        QRectF target(QPointF(), QSizeF(it.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio));
+        target.moveCenter(frame.center());
+        p.drawImage(target, it.picture);
+        break;
+      }
+      case ItemKind::Label:
+      case ItemKind::Field: {
+        QString text;
+        if (it.special == Special::PageNumber)
+          text = QString::number(page + 1);
+        else if (it.special == Special::PageCount)
+          text = QString::number(layout_->pages.size());
+        else if (it.kind == ItemKind::Label)
+          text = it.caption;
+        else if (row >= 0)
+          text = layout_->fieldTexts[row][idx];
+        if (!text.isEmpty()) paintText(p, frame, it, layout_->fonts[band][idx], text, it.boxed ? kBoxInset * m.sx : 0);
+        break;
+      }
+    }
+    if (it.boxed) {
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(frame);
+    }
+  }
+}
+
+void Report::paintText(QPainter& p, const QRectF& frame, const Item& it, const QFont& font, const QString& text,
+                       double inset) {
+  p.setFont(font);
+  p.setPen(Qt::black);
+  const double room = frame.width() - 2 * inset;
+  const double advance = QFontMetricsF(font, p.device()).horizontalAdvance(text);
+  const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+  const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextDontClip | Qt::TextSingleLine | direction;
+  if (advance > room && room > 0) {
+    // Too wide for its frame: narrow the text rather than hide part of a size.
+    const double k = room / advance;
+    p.save();
+    p.translate(frame.left() + inset, 0);
+    p.scale(k, 1);
+    p.drawText(QRectF(0, frame.top(), advance, frame.height()), flags | Qt::AlignLeft, text);
+    p.restore();
+    return;
+  }
+  int h = Qt::AlignHCenter;
+  if (it.alignment & Qt::AlignLeft) h = Qt::AlignLeft;
+  if (it.alignment & Qt::AlignRight) h = Qt::AlignRight;
+  p.drawText(frame.adjusted(inset, 0, -inset, 0), flags | h, text);
+}
+
+}  // namespace tarvex::report

@@ -1,0 +1,364 @@
+// The line preview: its look, both feeders with their sources, one window,
+// and printing it as a picture without its buttons.
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolButton>
+
+#include "PreviewFixture.h"
+#include "orders/FormView.h"
+#include "shell/DBCombo.h"
+#include "shell/DataSource.h"
+
+using namespace tarvex;
+using orders::lineCalc;
+
+namespace {
+
+// Order 1's line list and the kind and colour lists need rows of their own.
+void addLookups() {
+  const char* parts[4] = {"Mashkof", "Kanaf", "Glass", "Reshet"};
+  for (int i = 0; i < 4; ++i) {
+    fixture::sql(std::string("INSERT INTO ") + parts[i] + "Kind (Name) VALUES (?)",
+                 {store::Value("סוג " + std::to_string(i))});
+    fixture::sql(std::string("INSERT INTO ") + parts[i] + "Color (Name) VALUES (?)",
+                 {store::Value("צבע " + std::to_string(i))});
+  }
+}
+
+// A series and its AutoNum.
+std::int16_t addSeries(const char* name, int sashes, double kanafW, const char* sign) {
+  fixture::sql(
+      "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H,"
+      " Nativ_Num, Kanaf_Num, Sign) VALUES (?, 0, 0, ?, -5, -10, -15, 1, -6, 2, ?, ?)",
+      {store::Value(name), store::Value(kanafW), store::Value(sashes), sign ? store::Value(sign) : store::Value()});
+  return static_cast<std::int16_t>(
+      store::Database::open(globals().DbPath)->scalar("SELECT MAX(AutoNum) FROM Serials").toInt());
+}
+
+QString todayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QStringList texts(const std::array<QLabel*, 4>& labels) {
+  QStringList out;
+  for (QLabel* l : labels) out << l->text();
+  return out;
+}
+
+}  // namespace
+
+class TestLinePreview : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  FrOrder* order_ = nullptr;
+
+  // The order window set for a line of the series: as a pick leaves it.
+  void chooseSeries(std::int16_t serial, const QString& name, bool door) {
+    globals().CurSerialNum = serial;
+    globals().IsDoorSeries = lineCalc().IsDoorSeries = door;
+    globals().IsMonoblock = lineCalc().IsMonoblock = false;
+    order_->LabelSerial->setText(name);
+    order_->FrameDoorMashkof->setVisible(door);
+  }
+
+  void setOpening(const char* width, const char* height) {
+    order_->TextNum[0]->setText(QString::fromLatin1(width));
+    order_->TextNum[1]->setText(QStringLiteral("00"));
+    order_->TextNum[2]->setText(QString::fromLatin1(height));
+    order_->TextNum[3]->setText(QStringLiteral("00"));
+  }
+
+  // A stored line of order 1, added on another day.
+  void storeLine(const QString& name, bool withTexts) {
+    std::vector<store::Value> v = {store::Value(1), store::Value(name.toStdString()), 100.0, 210.0, 100.0, 210.0,
+                                   100.0 / 3, 201.0, 0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < 4; ++i) {
+      store::Value kind, color;
+      if (withTexts) {
+        kind = "סוג " + std::to_string(i);
+        color = "צבע " + std::to_string(i);
+      }
+      v.push_back(kind);
+      v.push_back(color);
+      v.emplace_back(i == 0 ? 2 : 3);  // a door line stores the sashes once
+    }
+    v.emplace_back(1);
+    v.emplace_back(store::Date{2020, 1, 15});
+    fixture::sql(
+        "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H,"
+        " Reshet_W, Reshet_H, Mashof_Kind, Mahkof_Color, Mahkof_Count, Kanaf_Kind, Kanaf_Color, Kanaf_Count,"
+        " Glass_Kind, Glass_Color, Glass_Count, Reshet_Kind, Reshet_Color, Reshet_Count, Order_Num, Order_Date)"
+        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        v);
+    order_->GetOrderAllCuts(1);
+    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+  }
+
+  // Runs "הצג שורה", checking the window while it waits.
+  void viewStoredLine(const std::function<void(FormView*)>& check) {
+    bool seen = false;
+    QTimer::singleShot(50, this, [&] {
+      auto* view = qobject_cast<FormView*>(QApplication::activeModalWidget());
+      QVERIFY(view);
+      seen = true;
+      check(view);
+      view->CmdClose->click();
+    });
+    FormView::CmdView_Click(*order_);
+    QVERIFY(seen);
+    QTRY_VERIFY(!loadedWindow<FormView>());
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
+    addLookups();
+    order_ = fixture::openOrderWindow();
+    QVERIFY(order_);
+  }
+
+  void cleanup() {
+    fixture::unloadAll();
+    dir_.reset();
+  }
+
+  void noSeriesIsRefusedAndNothingOpens() {
+    fixture::MessageCatcher boxes;
+    FormView::CmdOK_Click(*order_);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' ")});
+    QCOMPARE(boxes.titles, QStringList{QStringLiteral("בחירת סדרה")});
+    QVERIFY(!loadedWindow<FormView>());
+  }
+
+  void preCalculationShowsTheComputedLineWithoutWaiting() {
+    const std::int16_t serial = addSeries("חלון 3", 3, 0, nullptr);
+    chooseSeries(serial, QStringLiteral("חלון 3"), false);
+    setOpening("100", "120");
+    FormView::CmdOK_Click(*order_);
+    FormView* view = loadedWindow<FormView>();
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QVERIFY(!view->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!view->parentWidget());
+
+    QCOMPARE(view->LabelName->text(), QStringLiteral("חלון 3"));
+    QCOMPARE(view->LabelDate->text(), todayText());
+    QCOMPARE(view->LabelOpenWidth->text(), QStringLiteral("100"));
+    QCOMPARE(view->LabelOpenHeight->text(), QStringLiteral("120"));
+    QCOMPARE(texts(view->LabelWidth), (QStringList{"100", "33.3333333333333", "30", "33.6666666666667"}));
+    QCOMPARE(texts(view->LabelHeight), (QStringList{"120", "115", "105", "114"}));
+    QCOMPARE(texts(view->LabelCount), (QStringList{"2", "6", "3", "3"}));
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(view->LabelKind[i]->text(), order_->DBComboKind[i]->text());
+      QCOMPARE(view->LabelColor[i]->text(), order_->DBComboColor[i]->text());
+    }
+    QCOMPARE(view->LabelKind[2]->text(), QStringLiteral("סוג 2"));
+    QCOMPARE(view->LabelColor[3]->text(), QStringLiteral("צבע 3"));
+  }
+
+  void doorSeriesCountsInBothFeeders() {
+    const std::int16_t serial = addSeries("דלת 2000", 3, 8, "d2000");
+    chooseSeries(serial, QStringLiteral("דלת 2000"), true);
+    setOpening("100", "210");
+    order_->TextNum[4]->setText(QStringLiteral("4"));
+    order_->TextNum[5]->setText(QStringLiteral("00"));
+    FormView::CmdOK_Click(*order_);
+    FormView* view = loadedWindow<FormView>();
+    QVERIFY(view);
+    // The sash twice the sashes; glass and screen 0 with their counts the sashes.
+    QCOMPARE(texts(view->LabelCount), (QStringList{"2", "6", "3", "3"}));
+    QCOMPARE(texts(view->LabelWidth), (QStringList{"100", "33.3333333333333", "0", "0"}));
+    QCOMPARE(texts(view->LabelHeight), (QStringList{"210", "201", "0", "0"}));
+    view->CmdClose->click();
+    QTRY_VERIFY(!loadedWindow<FormView>());
+
+    storeLine(QStringLiteral("דלת 2000"), true);
+    viewStoredLine([](FormView* v) {
+      QVERIFY(v->isModal());
+      QCOMPARE(v->LabelName->text(), QStringLiteral("דלת 2000"));
+      QCOMPARE(v->LabelDate->text(), todayText());  // not the day the line was added
+      QCOMPARE(texts(v->LabelCount), (QStringList{"2", "3", "3", "3"}));
+      QCOMPARE(texts(v->LabelWidth), (QStringList{"100", "33.3333333333333", "0", "0"}));
+      QCOMPARE(texts(v->LabelHeight), (QStringList{"210", "201", "0", "0"}));
+      QCOMPARE(v->LabelOpenWidth->text(), QStringLiteral("100"));
+      QCOMPARE(v->LabelKind[1]->text(), QStringLiteral("סוג 1"));
+      QCOMPARE(v->LabelColor[1]->text(), QStringLiteral("צבע 1"));
+    });
+  }
+
+  void storedLineWithNullTextsLeavesThemBlank() {
+    storeLine(QString(), false);
+    fixture::sql("UPDATE Cuts SET Name = NULL");
+    order_->GetOrderAllCuts(1);
+    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+    viewStoredLine([](FormView* v) {
+      QCOMPARE(v->LabelName->text(), QString());
+      for (int i = 0; i < 4; ++i) {
+        QCOMPARE(v->LabelKind[i]->text(), QString());
+        QCOMPARE(v->LabelColor[i]->text(), QString());
+      }
+      QCOMPARE(v->LabelCount[0]->text(), QStringLiteral("2"));
+    });
+  }
+
+  void storedLineOnAnOrderWithoutLinesDoesNothing() {
+    order_->GetOrderAllCuts(1);
+    fixture::MessageCatcher boxes;
+    FormView::CmdView_Click(*order_);
+    QVERIFY(!loadedWindow<FormView>());
+    QVERIFY(boxes.texts.isEmpty());
+  }
+
+  void twoPreCalculationsLeaveOneWindowWithTheSecond() {
+    const std::int16_t serial = addSeries("חלון 3", 3, 0, nullptr);
+    chooseSeries(serial, QStringLiteral("חלון 3"), false);
+    setOpening("100", "120");
+    FormView::CmdOK_Click(*order_);
+    FormView* first = loadedWindow<FormView>();
+    QVERIFY(first);
+    setOpening("150", "90");
+    FormView::CmdOK_Click(*order_);
+    QCOMPARE(loadedWindow<FormView>(), first);
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QCOMPARE(int(std::count_if(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<FormView*>(w); })), 1);
+    QCOMPARE(first->LabelOpenWidth->text(), QStringLiteral("150"));
+    QCOMPARE(first->LabelWidth[1]->text(), QStringLiteral("50"));
+
+    // "הצג שורה" now takes over the open window and waits.
+    storeLine(QStringLiteral("שמורה"), true);
+    viewStoredLine([first](FormView* v) {
+      QCOMPARE(v, first);
+      QCOMPARE(v->LabelName->text(), QStringLiteral("שמורה"));
+      QCOMPARE(v->LabelOpenWidth->text(), QStringLiteral("100"));
+    });
+  }
+
+  void aDeletedSeriesGivesAMessageAndNoWindow() {
+    const std::int16_t serial = addSeries("נמחקה", 2, 0, nullptr);
+    chooseSeries(serial, QStringLiteral("נמחקה"), false);
+    setOpening("100", "120");
+    fixture::sql("DELETE FROM Serials");
+    fixture::MessageCatcher boxes;
+    FormView::CmdOK_Click(*order_);
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.icons[0], QMessageBox::Critical);
+    QVERIFY(!loadedWindow<FormView>());
+  }
+
+  void looksAsDesigned() {
+    FormView* view = tarvex::window<FormView>();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    QCOMPARE(view->objectName(), QStringLiteral("FormView"));
+    QCOMPARE(view->windowTitle(), QStringLiteral("הזמנה"));
+    QCOMPARE(view->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(view->minimumSize(), view->maximumSize());
+    QVERIFY(!(view->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(view->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), view->CmdPrint);
+    QCOMPARE(view->CmdPrint->nextInFocusChain(), view->CmdClose);
+    QCOMPARE(view->CmdPrint->text(), QStringLiteral("הדפס"));
+    QCOMPARE(view->CmdClose->text(), QStringLiteral("סגור"));
+    QVERIFY(view->CmdClose->geometry().center().x() < view->CmdPrint->geometry().center().x());
+
+    QCOMPARE(view->Label1->text(), QStringLiteral("הזמנה"));
+    QCOMPARE(view->Label1->font().pointSizeF(), 20.25);
+    QVERIFY(view->Label1->font().bold());
+    QCOMPARE(view->LabelDate->text(), todayText());
+    QCOMPARE(view->LabelWidth[0]->font().pointSizeF(), 12.0);
+    QCOMPARE(view->Label2->font().pointSizeF(), 14.25);
+    QVERIFY(view->Label2->font().underline());
+    QVERIFY(view->Label6->font().family().startsWith(QStringLiteral("David")));
+    QCOMPARE(view->LabelCount[0]->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(view->LabelKind[0]->layoutDirection(), Qt::RightToLeft);
+
+    // Headings right to left; each row under them; rows at equal spacing.
+    const QList<QLabel*> headings{view->Label15, view->Label11, view->Label10, view->Label4, view->Label5, view->Label14};
+    const QStringList captions{"פריט", "רוחב", "גובה", "כמות", "סוג", "צבע"};
+    for (int c = 0; c < headings.size(); ++c) {
+      QCOMPARE(headings[c]->text(), captions[c]);
+      if (c > 0) QVERIFY(headings[c]->geometry().right() < headings[c - 1]->geometry().left());
+    }
+    const QList<QLabel*> rows{view->Label6, view->Label7, view->Label8, view->Label9};
+    const QStringList rowNames{"משקוף :", "כנף :", "זכוכית :", "רשת :"};
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(rows[i]->text(), rowNames[i]);
+      QCOMPARE(view->LabelWidth[i]->geometry().center().y(), rows[i]->geometry().center().y());
+      QCOMPARE(view->LabelColor[i]->geometry().left(), view->Label14->geometry().left());
+      if (i > 1)
+        QCOMPARE(rows[i]->y() - rows[i - 1]->y(), rows[1]->y() - rows[0]->y());
+    }
+    QVERIFY(view->CmdPrint->y() > view->Label9->geometry().bottom());
+    QVERIFY(view->Label3->geometry().right() < view->Label2->geometry().left());
+    QVERIFY(view->LabelDate->geometry().right() < view->Label17->geometry().left());
+    QVERIFY(view->Label17->x() < view->width() / 3);
+    QVERIFY(view->LabelName->geometry().right() < view->Label13->geometry().left());
+  }
+
+  void closingDestroysAndTheNextFeedStartsBlank() {
+    const std::int16_t serial = addSeries("חלון", 2, 0, nullptr);
+    chooseSeries(serial, QStringLiteral("חלון"), false);
+    setOpening("100", "120");
+    FormView::CmdOK_Click(*order_);
+    QVERIFY(loadedWindow<FormView>());
+    loadedWindow<FormView>()->close();  // the close box
+    QTRY_VERIFY(!loadedWindow<FormView>());
+    storeLine(QString(), false);
+    viewStoredLine([](FormView* v) {
+      QCOMPARE(v->LabelKind[0]->text(), QString());
+      QCOMPARE(v->LabelName->text(), QStringLiteral(""));
+    });
+  }
+
+  void printsThePictureWithoutItsButtons() {
+    const std::int16_t serial = addSeries("חלון הדפסה", 2, 0, nullptr);
+    chooseSeries(serial, QStringLiteral("חלון הדפסה"), false);
+    setOpening("100", "120");
+    FormView::CmdOK_Click(*order_);
+    FormView* view = loadedWindow<FormView>();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QRect countAt = view->LabelCount[0]->geometry();
+
+    // The picture: the labels are on it, the buttons are not.
+    const QImage picture = view->printPicture(2.0);
+    QCOMPARE(picture.size(), view->size() * 2);
+    auto darkPixels = [&picture](const QRect& r) {
+      int dark = 0;
+      const QRect area(r.topLeft() * 2, r.size() * 2);
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          if (qGray(picture.pixel(x, y)) < 128) ++dark;
+      return dark;
+    };
+    QCOMPARE(darkPixels(view->CmdPrint->geometry()), 0);
+    QCOMPARE(darkPixels(view->CmdClose->geometry()), 0);
+    QVERIFY(darkPixels(view->LabelWidth[0]->geometry()) > 0);
+    QVERIFY(darkPixels(view->Label1->geometry()) > 0);
+    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+    QCOMPARE(view->LabelCount[0]->geometry(), countAt);
+
+    // On a printer (here a PDF file) the same picture makes one page.
+    const QString pdf = dir_->filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    view->printOn(printer);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+
+    // The default printer, when there is none: nothing happens and the buttons are back.
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is installed; not printing on it");
+    fixture::MessageCatcher boxes;
+    view->CmdPrint->click();
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(loadedWindow<FormView>(), view);
+    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+  }
+};
+
+QTEST_MAIN(TestLinePreview)
+#include "test_line_preview.moc"

@@ -1,0 +1,412 @@
+// The series picker in its window: design state, presets, key moves, and what
+// a pick writes into the order window and the line-calculation record.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include "PreviewFixture.h"
+#include "orders/FormSelectSerial.h"
+#include "shell/DBGrid.h"
+#include "shell/DataSource.h"
+
+using namespace tarvex;
+using orders::lineCalc;
+using orders::Tagged;
+
+namespace {
+
+// Two series: a window series (AutoNum 1) and a door series (AutoNum 2).
+void addSeries() {
+  fixture::sql("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num, Sign, Kanaf_W) VALUES ('חלון 7000', 2, 2, NULL, 3)");
+  fixture::sql("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num, Sign, Kanaf_W) VALUES ('דלת 2000', 1, 1, 'd2000', 3)");
+}
+
+// Values a pick must leave alone when the box is clear.
+void seedMonoblockFields() {
+  auto& r = lineCalc();
+  r.MonoWidthCut = 1.25;
+  r.MonoHeightCut = 9.5;
+  r.UThick = std::string("5.3");
+  r.UAllowance = 10.3;
+  r.SlatThick = 3.75;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QString::fromLatin1(name));
+  if (!c) qWarning("no control %s", name);
+  return c;
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+}  // namespace
+
+class TestSeriesPicker : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  FrOrder* order_ = nullptr;
+
+  FormSelectSerial* openPicker() {
+    // A picker unloaded by a pick is gone once its deletion has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (loadedWindow<FormSelectSerial>()) qWarning("the last picker is still loaded");
+    FormSelectSerial::Open();
+    auto* w = loadedWindow<FormSelectSerial>();
+    if (w && !QTest::qWaitForWindowActive(w)) return nullptr;
+    return w;
+  }
+
+  // Marks row `row` of the picker's grid with a click.
+  void mark(FormSelectSerial* w, int row) {
+    QTableView* view = w->DBGrid1->view();
+    const QRect cell = view->visualRect(view->model()->index(row, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(w->DataSerials->currentRow(), row);
+  }
+
+  static void tick(FormSelectSerial* w) { w->CheckKind->click(); }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
+    order_ = fixture::openOrderWindow();
+    QVERIFY(order_);
+  }
+
+  void cleanup() {
+    fixture::unloadAll();
+    dir_.reset();
+  }
+
+  void opensInItsDesignState() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), QStringLiteral("FormSelectSerial"));
+    QCOMPARE(w->windowTitle(), QStringLiteral(" סדרות"));
+    QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!(w->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->DBGrid1->caption(), QStringLiteral("סדרות"));
+    QVERIFY(!w->DBGrid1->allowAddNew() && !w->DBGrid1->allowUpdate() && !w->DBGrid1->allowDelete());
+    QCOMPARE(w->DataSerials->rowCount(), 2);
+    QCOMPARE(w->DataSerials->currentRow(), 0);
+    QCOMPARE(focused(), w->DBGrid1->view());
+
+    QCOMPARE(w->CheckKind->text(), QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"));
+    QCOMPARE(w->CheckKind->text().size(), 33);
+    QVERIFY(!w->CheckKind->isChecked());
+    QCOMPARE(w->FrameMonoblock->title(), QStringLiteral("נתוני  מונובלוק"));
+    QCOMPARE(w->ComboMonoBlock->count(), 3);
+    QCOMPARE(w->ComboMonoBlock->itemText(2), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QCOMPARE(w->ComboMonoBlock->currentIndex(), -1);
+    QCOMPARE(w->Combo_U_Thick->itemText(0), QStringLiteral("6.5"));
+    QCOMPARE(w->Combo_U_Thick->itemText(1), QStringLiteral("5.3"));
+    QCOMPARE(w->Combo_U_Thick->currentIndex(), -1);
+    const char* texts[6] = {"0", "00", "0", "00", "4", "50"};
+    for (int i = 0; i < 6; ++i) {
+      QLineEdit* box = child<QLineEdit>(w, qPrintable(QStringLiteral("TextNum_%1").arg(i)));
+      QCOMPARE(box, w->TextNum[i]);
+      QCOMPARE(box->text(), QString::fromLatin1(texts[i]));
+      QVERIFY(!box->isEnabled());
+    }
+    for (const char* name : {"ComboMonoBlock", "Combo_U_Thick", "Label1_2", "Label1_4", "Label1_9"})
+      QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+    for (QWidget* c : std::initializer_list<QWidget*>{w->CheckKind, w->FrameMonoblock, w->DBGrid1, w->CmdPic, w->CmdClose})
+      QVERIFY(c->isEnabled());
+    QCOMPARE(w->CmdPic->text(), QStringLiteral("בחר"));
+    QCOMPARE(w->CmdClose->text(), QStringLiteral("סגור"));
+  }
+
+  void openingAgainOnlyBringsItToTheFront() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    tick(w);
+    FormSelectSerial::Open();
+    QCOMPARE(loadedWindow<FormSelectSerial>(), w);
+    QVERIFY(w->CheckKind->isChecked());
+  }
+
+  void tickingLoadsTheFirstKindAndEachKindItsDeductions() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    tick(w);
+    QVERIFY(w->CheckKind->isChecked());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->ComboMonoBlock, w->Combo_U_Thick, w->TextNum[0], w->TextNum[5], w->Label1[9]})
+      QVERIFY(c->isEnabled());
+    QCOMPARE(w->ComboMonoBlock->currentIndex(), 0);
+    QCOMPARE(w->Combo_U_Thick->currentText(), QStringLiteral("6.5"));
+    QCOMPARE(focused(), w->TextNum[0]);
+
+    const char* expected[3][4] = {{"2", "80", "18", "00"}, {"0", "00", "28", "00"}, {"0", "00", "20", "08"}};
+    w->TextNum[4]->setText(QStringLiteral("5"));  // presets leave the slat thickness alone
+    w->ComboMonoBlock->setFocus();
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
+      QCOMPARE(w->ComboMonoBlock->currentIndex(), k);
+      for (int i = 0; i < 4; ++i) QCOMPARE(w->TextNum[i]->text(), QString::fromLatin1(expected[k][i]));
+      QCOMPARE(w->TextNum[4]->text(), QStringLiteral("5"));
+      QCOMPARE(w->Combo_U_Thick->currentText(), QStringLiteral("6.5"));
+    }
+
+    // Clearing keeps the texts and disables; ticking again starts from the first kind.
+    w->Combo_U_Thick->setCurrentIndex(1);
+    w->TextNum[0]->setText(QStringLiteral("7"));
+    tick(w);
+    QVERIFY(!w->CheckKind->isChecked());
+    QVERIFY(!w->TextNum[0]->isEnabled() && !w->ComboMonoBlock->isEnabled());
+    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("7"));
+    QCOMPARE(w->ComboMonoBlock->currentIndex(), 2);
+    tick(w);
+    QCOMPARE(w->ComboMonoBlock->currentIndex(), 0);
+    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("2"));
+    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("80"));
+    QCOMPARE(w->Combo_U_Thick->currentIndex(), 0);
+    QCOMPARE(w->TextNum[4]->text(), QStringLiteral("5"));
+  }
+
+  void enterDownAndUpFollowTheTabOrder() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    tick(w);
+    // Enter and Down go forward through height, width (hundredths first), the check box and the kind.
+    QWidget* forward[] = {w->TextNum[3], w->TextNum[2], w->TextNum[1], w->TextNum[0], w->CheckKind};
+    w->TextNum[3]->setFocus();
+    for (size_t i = 0; i + 1 < std::size(forward); ++i) {
+      QCOMPARE(focused(), forward[i]);
+      QTest::keyClick(focused(), i % 2 ? Qt::Key_Down : Qt::Key_Return);
+      QTRY_COMPARE(focused(), forward[i + 1]);
+    }
+    w->TextNum[4]->setFocus();
+    QTest::keyClick(w->TextNum[4], Qt::Key_Return);
+    QTRY_COMPARE(focused(), w->TextNum[5]);
+    QTest::keyClick(w->TextNum[5], Qt::Key_Return);
+    QTRY_COMPARE(focused(), w->Combo_U_Thick);
+    w->TextNum[4]->setFocus();
+    QTest::keyClick(w->TextNum[4], Qt::Key_Up);
+    QTRY_COMPARE(focused(), w->ComboMonoBlock);
+    w->TextNum[3]->setFocus();
+    QTest::keyClick(w->TextNum[3], Qt::Key_Up);
+    QTRY_COMPARE(focused(), w->CmdPic);
+  }
+
+  void leavingAnEmptyBoxRefillsItAndOneDigitStaysHundredths() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    tick(w);
+    w->TextNum[0]->setFocus();
+    w->TextNum[0]->clear();
+    w->TextNum[1]->setFocus();
+    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("0"));
+    w->TextNum[1]->setText(QStringLiteral("7"));
+    w->TextNum[2]->setFocus();
+    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("7"));
+    w->TextNum[2]->clear();
+    w->TextNum[3]->setFocus();
+    w->TextNum[3]->clear();
+    w->TextNum[2]->setFocus();
+    QCOMPARE(w->TextNum[2]->text(), QStringLiteral("0"));
+    QCOMPARE(w->TextNum[3]->text(), QStringLiteral("00"));
+    w->CmdPic->click();
+    QCOMPARE(lineCalc().MonoWidthCut, Tagged(0.07));
+    QCOMPARE(lineCalc().MonoHeightCut, 0.0);
+  }
+
+  void plainPickWritesTheSeriesAndKeepsTheMonoblockValues() {
+    addSeries();
+    seedMonoblockFields();
+    const orders::LineCalc before = lineCalc();
+    globals().IsMonoblock = lineCalc().IsMonoblock = true;
+    order_->LabelKind->setText(QStringLiteral("מונו בלוק : 30"));
+    FormSelectSerial* w = openPicker();
+    w->CmdPic->click();
+
+    QCOMPARE(order_->LabelSerial->text(), QStringLiteral("חלון 7000"));
+    QCOMPARE(order_->LabelNativ->text(), QStringLiteral("2"));
+    QCOMPARE(order_->LabelKanaf->text(), QStringLiteral("2"));
+    QCOMPARE(globals().CurSerialNum, std::int16_t(1));
+    QVERIFY(order_->FrameDoorMashkof->isHidden());
+    QVERIFY(!globals().IsDoorSeries && !lineCalc().IsDoorSeries);
+    QVERIFY(!globals().IsMonoblock && !lineCalc().IsMonoblock);
+    QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(lineCalc().MonoWidthCut, before.MonoWidthCut);
+    QCOMPARE(lineCalc().MonoHeightCut, before.MonoHeightCut);
+    QCOMPARE(lineCalc().UThick, before.UThick);
+    QCOMPARE(lineCalc().UAllowance, before.UAllowance);
+    QCOMPARE(lineCalc().SlatThick, before.SlatThick);
+    QCOMPARE(order_->window()->focusWidget(), order_->TextNum[0]);
+    QCOMPARE(order_->TextNum[0]->selectedText(), order_->TextNum[0]->text());
+    QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
+  }
+
+  void theDoorRuleTakesExactlyD2000() {
+    struct Case {
+      const char* sign;  // nullptr: Null
+      bool door;
+    } cases[] = {{"d2000", true}, {"D2000", false}, {"d2000 ", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+      fixture::sql("DELETE FROM Serials");
+      fixture::sql("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num, Sign) VALUES ('ס', 1, 2, ?)",
+                   {c.sign ? store::Value(c.sign) : store::Value()});
+      order_->FrameDoorMashkof->setVisible(!c.door);
+      FormSelectSerial* w = openPicker();
+      QVERIFY(w);
+      w->CmdPic->click();
+      QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
+      const QString what = c.sign ? QString::fromLatin1(c.sign) : QStringLiteral("Null");
+      QVERIFY2(order_->FrameDoorMashkof->isVisible() == c.door, qPrintable(what));
+      QVERIFY2(globals().IsDoorSeries == c.door && lineCalc().IsDoorSeries == c.door, qPrintable(what));
+      QLineEdit* box = order_->TextNum[c.door ? 4 : 0];
+      QVERIFY2(order_->window()->focusWidget() == box, qPrintable(what));
+      QCOMPARE(box->selectedText(), box->text());
+    }
+  }
+
+  void monoblockPickTakesTheBoxesAndTheList() {
+    addSeries();
+    FormSelectSerial* w = openPicker();
+    mark(w, 1);  // the door series, with the monoblock option
+    tick(w);
+    w->CmdPic->click();
+    auto& r = lineCalc();
+    QVERIFY(globals().IsMonoblock && r.IsMonoblock);
+    QVERIFY(globals().IsDoorSeries && r.IsDoorSeries);
+    QCOMPARE(r.MonoWidthCut, Tagged(2.8));
+    QCOMPARE(r.MonoHeightCut, 18.0);
+    QCOMPARE(r.UThick, Tagged(std::string("6.5")));
+    QCOMPARE(r.UAllowance, Tagged(12.7));
+    QCOMPARE(r.SlatThick, Tagged(4.5));
+    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונו בלוק : 10"));
+    QCOMPARE(globals().CurSerialNum, std::int16_t(2));
+
+    w = openPicker();
+    QVERIFY(!w->CheckKind->isChecked());  // a new opening starts from the design state
+    QCOMPARE(w->TextNum[4]->text(), QStringLiteral("4"));
+    tick(w);
+    w->ComboMonoBlock->setFocus();
+    QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
+    QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
+    w->Combo_U_Thick->setCurrentIndex(1);
+    w->TextNum[5]->setText(QStringLiteral("5"));
+    w->CmdPic->click();
+    QCOMPARE(r.MonoWidthCut, Tagged(0.0));
+    QCOMPARE(r.MonoHeightCut, 20.08);
+    QCOMPARE(r.UThick, Tagged(std::string("5.3")));
+    QCOMPARE(r.UAllowance, Tagged(10.3));
+    QCOMPARE(r.SlatThick, Tagged(4.05));
+    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QVERIFY(!r.IsDoorSeries);
+  }
+
+  void enterDoubleClickAndTheButtonPickTheMarkedRow() {
+    addSeries();
+    for (int how = 0; how < 3; ++how) {
+      globals().CurSerialNum = 0;
+      FormSelectSerial* w = openPicker();
+      mark(w, 1);
+      QTableView* view = w->DBGrid1->view();
+      if (how == 0) {
+        QTest::keyClick(view, Qt::Key_Return);
+      } else if (how == 1) {
+        const QRect cell = view->visualRect(view->model()->index(1, 2));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+      } else {
+        w->CmdPic->click();
+      }
+      QCOMPARE(globals().CurSerialNum, std::int16_t(2));
+      QCOMPARE(order_->LabelSerial->text(), QStringLiteral("דלת 2000"));
+      QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
+    }
+    // Other keys in the grid are the grid's.
+    FormSelectSerial* w = openPicker();
+    globals().CurSerialNum = 0;
+    QTest::keyClick(w->DBGrid1->view(), Qt::Key_Down);
+    QCOMPARE(w->DataSerials->currentRow(), 1);
+    QCOMPARE(globals().CurSerialNum, std::int16_t(0));
+    QVERIFY(loadedWindow<FormSelectSerial>());
+  }
+
+  void closingWritesNothing() {
+    addSeries();
+    for (int how = 0; how < 2; ++how) {
+      FormSelectSerial* w = openPicker();
+      tick(w);
+      if (how == 0) w->CmdClose->click(); else w->close();
+      QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
+      QCOMPARE(globals().CurSerialNum, std::int16_t(0));
+      QVERIFY(!lineCalc().IsMonoblock);
+      QCOMPARE(order_->LabelSerial->text(), QString());
+      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+    }
+  }
+
+  void picksThatCannotCompleteAreRefusedAndThePickerStays_data() {
+    QTest::addColumn<QString>("rows");      // statements run before opening
+    QTest::addColumn<int>("badBox");        // -1: none; else this box gets "x" with the box ticked
+    QTest::addColumn<bool>("closeOrder");
+    QTest::addColumn<QString>("inMessage");
+    QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה");
+    QTest::newRow("null name") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (NULL, 1, 2)")
+                               << -1 << false << QStringLiteral("שם סדרה");
+    QTest::newRow("null tracks") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
+                                 << -1 << false << QStringLiteral("מס. נתיב");
+    QTest::newRow("null sashes") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
+                                 << -1 << false << QStringLiteral("מס. כנף");
+    QTest::newRow("key above 32767")
+        << QStringLiteral("INSERT INTO Serials (AutoNum, Name, Nativ_Num, Kanaf_Num) VALUES (32768, 'א', 1, 2)") << -1
+        << false << QStringLiteral("32767");
+    const QString good = QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, 2)");
+    QTest::newRow("width deduction") << good << 1 << false << QStringLiteral("הורדה מהרוחב");
+    QTest::newRow("height deduction") << good << 2 << false << QStringLiteral("הורדה מהגובה");
+    QTest::newRow("slat thickness") << good << 5 << false << QStringLiteral("עובי שלב");
+    QTest::newRow("order window closed") << good << -1 << true << QStringLiteral("חלון ההזמנות");
+  }
+
+  void picksThatCannotCompleteAreRefusedAndThePickerStays() {
+    QFETCH(QString, rows);
+    QFETCH(int, badBox);
+    QFETCH(bool, closeOrder);
+    QFETCH(QString, inMessage);
+    if (!rows.isEmpty()) fixture::sql(rows.toStdString());
+    FormSelectSerial* w = openPicker();
+    QVERIFY(w);
+    if (badBox >= 0) {
+      tick(w);
+      w->TextNum[badBox]->setText(QStringLiteral("x"));
+    }
+    if (closeOrder) {
+      unloadWindow(order_);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!loadedWindow<FrOrder>());
+      order_ = nullptr;
+    }
+    {
+      fixture::MessageCatcher boxes;
+      w->CmdPic->click();
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY2(boxes.texts[0].contains(inMessage), qPrintable(boxes.texts[0]));
+      QCOMPARE(boxes.titles[0], QStringLiteral("בחירת סדרה"));
+      QCOMPARE(boxes.icons[0], QMessageBox::Critical);
+    }
+    QCOMPARE(loadedWindow<FormSelectSerial>(), w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(globals().CurSerialNum, std::int16_t(0));
+    QVERIFY(!lineCalc().IsMonoblock && !globals().IsMonoblock);
+    if (order_) {
+      QCOMPARE(order_->LabelSerial->text(), QString());
+      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+    }
+    if (badBox >= 0) QCOMPARE(w->focusWidget(), w->TextNum[badBox]);
+  }
+};
+
+QTEST_MAIN(TestSeriesPicker)
+#include "test_series_picker.moc"

@@ -1,0 +1,153 @@
+// The main window: toolbar and status bar as the workshop sees them, the
+// dispatch on tags, the open-or-create rule and the end of the program.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "orders/FrOrder.h"
+#include "shell/DataSource.h"
+#include "shell/MDITarv.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+#include "store/Access.h"
+#include "store/Globals.h"
+#include "store/OrderNumbers.h"
+
+using namespace tarvex;
+using fixture::BoxWatcher;
+
+namespace {
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString db_;
+  QPointer<MDITarv> main_;
+
+  void start(const QString& sql) {
+    dir_.~QTemporaryDir();
+    new (&dir_) QTemporaryDir();
+    const QString folder = fixture::makeProgramFolder(dir_, sql);
+    db_ = folder + "/Aluminium.mdb";
+    main_ = qobject_cast<MDITarv*>(startProgram(folder));
+    QVERIFY(main_);
+  }
+  QAction* button(const QString& tag) {
+    for (QAction* a : main_->buttons)
+      if (a->data().toString() == tag) return a;
+    return nullptr;
+  }
+  QString orders() { return fixture::query(db_, "SELECT Number, Order_Date, Open_Close FROM Orders ORDER BY Number"); }
+
+ private slots:
+  void cleanup() {
+    unloadAllWindows();
+    delete main_.data();
+  }
+
+  void toolbarAndStatusBarCarryTheirCaptionsAndTags() {
+    start({});
+    QStringList captions, tags;
+    for (QAction* a : main_->buttons) {
+      captions << a->text();
+      tags << a->data().toString();
+    }
+    QCOMPARE(captions, (QStringList{"הזמנות", "סדרות", "סוג וצבע", "יציאה"}));
+    QCOMPARE(tags, (QStringList{"Order", "Serials", "ColorKind", "Exit"}));
+    QVERIFY(main_->buttons[0]->menu());
+    QStringList items;
+    for (QAction* a : main_->buttons[0]->menu()->actions()) items << a->text() + "=" + a->data().toString();
+    QCOMPARE(items, (QStringList{"קליטת הזמנה=NewOrder", "חפש הזמנה=FindOrder"}));
+
+    QCOMPARE(main_->findChild<QLabel*>("StatusBar1_Panel2")->text(), QStringLiteral("תאריך"));
+    QCOMPARE(main_->findChild<QLabel*>("StatusBar1_Panel4")->text(), QStringLiteral("שעה"));
+    QCOMPARE(main_->findChild<QLabel*>("StatusBar1_Panel5")->text(),
+             QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."));
+    QVERIFY(!main_->findChild<QLabel*>("StatusBar1_Panel1")->text().isEmpty());
+    QVERIFY(!main_->findChild<QLabel*>("StatusBar1_Panel3")->text().isEmpty());
+  }
+
+  void orderRule_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("after");
+    const QString t = today();
+    QTest::newRow("empty table") << QString() << 1 << QString("1|%1|0").arg(t);
+    QTest::newRow("newest open is reused")
+        << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-02-02',0,NULL,NULL,NULL);" << 2
+        << "1|2026-01-01|1\n2|2026-02-02|0";
+    QTest::newRow("newest closed gives the next")
+        << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
+        << QString("1|2026-01-01|1\n2|%1|0").arg(t);
+    QTest::newRow("numbered by the highest, 1-2-5 gives 6")
+        << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-01-01',1,NULL,NULL,NULL),"
+           "(5,'2026-01-01',1,NULL,NULL,NULL);"
+        << 6 << QString("1|2026-01-01|1\n2|2026-01-01|1\n5|2026-01-01|1\n6|%1|0").arg(t);
+  }
+
+  void orderRule() {
+    QFETCH(QString, sql);
+    QFETCH(int, chosen);
+    QFETCH(QString, after);
+    start(sql);
+    BoxWatcher boxes;
+    button("Order")->trigger();
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(int(globals().CurOrderNum), chosen);
+    QCOMPARE(orders(), after);
+    auto* f = loadedWindow<FrOrder>();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->LabelOrderNum->text(), QString::number(chosen));
+    QVERIFY(!f->LabelOrderDate->text().isEmpty());
+    QVERIFY(!f->CmdOpenOrder->isEnabled());
+    QCOMPARE(globals().SqlText, "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(chosen) +
+                                    " ORDER BY ORDER_DATE ASC");
+    // Pressed again, the open order is reused and nothing is written.
+    button("Order")->trigger();
+    QCOMPARE(orders(), after);
+  }
+
+  void newOrderItemAppliesTheRuleAndShowsTheOrderWindow() {
+    start("INSERT INTO Orders VALUES (3,'2026-01-01',1,NULL,NULL,NULL);");
+    main_->buttons[0]->menu()->actions()[0]->trigger();
+    QCOMPARE(int(globals().CurOrderNum), 4);
+    QCOMPARE(orders(), QString("3|2026-01-01|1\n4|%1|0").arg(today()));
+    QVERIFY(loadedWindow<FrOrder>() && loadedWindow<FrOrder>()->isVisible());
+  }
+
+  void lastOrderNumberIsRefusedWithAMessage() {
+    start("INSERT INTO Orders VALUES (32767,'2026-01-01',1,NULL,NULL,NULL);");
+    BoxWatcher boxes;
+    button("Order")->trigger();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(orders(), QStringLiteral("32767|2026-01-01|1"));
+    QVERIFY(!loadedWindow<FrOrder>());
+  }
+
+  void exitEndsTheProgram() {
+    start({});
+    button("Exit")->trigger();
+    QVERIFY(programEnded());
+    QVERIFY(!main_ || !main_->isVisible());
+  }
+
+  void unknownTagDoesNothing() {
+    start({});
+    main_->buttons[1]->setData(QStringLiteral("Nothing"));
+    main_->GetOrder(2);
+    QVERIFY(!programEnded());
+    QVERIFY(QApplication::topLevelWidgets().contains(main_));
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

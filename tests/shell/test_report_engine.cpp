@@ -1,0 +1,179 @@
+// The banded report engine: values in general form, pages with their header
+// and footer, detail blocks kept whole, items placed and aligned in their frames.
+#include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "shell/report/Report.h"
+#include "support/PdfText.h"
+
+using namespace tarvex::report;
+using tarvex::testing::PdfWord;
+using tarvex::testing::pdfWords;
+
+namespace {
+
+constexpr int kHeader = 2000, kDetail = 3000, kFooter = 1000;
+
+Item text(const QString& name, ItemKind kind, const QString& content, int left, int top, int width,
+          Qt::Alignment align = Qt::AlignLeft) {
+  Item i;
+  i.name = name;
+  i.kind = kind;
+  (kind == ItemKind::Field ? i.field : i.caption) = content;
+  i.left = left;
+  i.top = top;
+  i.width = width;
+  i.height = 400;
+  i.alignment = align;
+  i.font.points = 12;
+  return i;
+}
+
+// Header "8888" on every page; a block with its row's first and last marks; page N and count M in the footer.
+std::unique_ptr<Report> sampleReport(int rows, int detailHeight = kDetail) {
+  auto r = std::make_unique<Report>();
+  r->section(Band::PageHeader).height = kHeader;
+  r->section(Band::PageHeader).items.push_back(text("Head", ItemKind::Label, "8888", 0, 100, 2000));
+  r->section(Band::Detail).height = detailHeight;
+  r->section(Band::Detail).items.push_back(text("First", ItemKind::Field, "A", 0, 0, 2000));
+  r->section(Band::Detail).items.push_back(text("Last", ItemKind::Field, "B", 0, detailHeight - 450, 2000));
+  r->section(Band::PageFooter).height = kFooter;
+  Item n = text("Page", ItemKind::Label, QString(), 0, 100, 2000);
+  n.special = Special::PageNumber;
+  Item m = text("Pages", ItemKind::Label, QString(), 5000, 100, 2000);
+  m.special = Special::PageCount;
+  r->section(Band::PageFooter).items = {n, m};
+  std::vector<QVariantList> data;
+  for (int i = 1; i <= rows; ++i) data.push_back({1000 + i, 2000 + i});
+  r->setDataSource(std::make_unique<TableRows>(QStringList{"A", "B"}, std::move(data)));
+  return r;
+}
+
+const PdfWord* find(const std::vector<PdfWord>& words, const QString& text) {
+  for (const auto& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+}  // namespace
+
+class TestReportEngine : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+
+ private slots:
+  void generalForm_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fraction") << QVariant(37.5) << "37.5";
+    QTest::newRow("whole double") << QVariant(120.0) << "120";
+    QTest::newRow("zero") << QVariant(0.0) << "0";
+    QTest::newRow("negative zero") << QVariant(-0.0) << "0";
+    QTest::newRow("a third") << QVariant(100.0 / 3) << "33.3333333333333";
+    QTest::newRow("hundredths") << QVariant(0.1 + 0.2) << "0.3";
+    QTest::newRow("negative") << QVariant(-12.25) << "-12.25";
+    QTest::newRow("long") << QVariant(qlonglong(42)) << "42";
+    QTest::newRow("int") << QVariant(7) << "7";
+    QTest::newRow("text") << QVariant(QStringLiteral("אור")) << "אור";
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5))
+                          << QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+  }
+  void generalForm() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(generalText(value), text);
+  }
+
+  // Four blocks fit under the header; the fifth goes whole to the next page.
+  void pagesKeepBlocksWholeWithHeaderAndFooter_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("none") << 0 << 1;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("page full") << 4 << 1;
+    QTest::newRow("two full") << 8 << 2;
+    QTest::newRow("one over") << 9 << 3;
+  }
+  void pagesKeepBlocksWholeWithHeaderAndFooter() {
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    auto r = sampleReport(rows);
+    QCOMPARE(r->pageCount(), pages);
+    const QString pdf = dir_.filePath(QStringLiteral("pages%1.pdf").arg(rows));
+    QVERIFY(r->writePdf(pdf));
+    const auto words = pdfWords(pdf);
+
+    const QMarginsF margins = r->pageLayout().margins(QPageLayout::Point);
+    const double footerTop = r->pageLayout().fullRect(QPageLayout::Point).height() - margins.bottom() -
+                             kFooter / 20.0;
+    int lastPage = 1;
+    double lastY = 0;
+    for (int i = 1; i <= rows; ++i) {
+      const PdfWord* first = find(words, QString::number(1000 + i));
+      const PdfWord* last = find(words, QString::number(2000 + i));
+      QVERIFY2(first && last, qPrintable(QStringLiteral("row %1").arg(i)));
+      QCOMPARE(first->page, last->page);               // never split
+      QVERIFY(last->box.bottom() < footerTop);         // never under the footer
+      QVERIFY(first->page > lastPage || first->box.top() > lastY);  // in row order
+      lastPage = first->page;
+      lastY = first->box.top();
+    }
+    for (int page = 1; page <= pages; ++page) {
+      int heads = 0;
+      QString number, count;
+      for (const auto& w : words) {
+        if (w.page != page) continue;
+        if (w.text == QLatin1String("8888")) {
+          ++heads;
+          QVERIFY(w.box.bottom() < margins.top() + kHeader / 20.0);
+        }
+        if (w.box.top() > footerTop) (w.box.left() < margins.left() + 100 ? number : count) = w.text;
+      }
+      QCOMPARE(heads, 1);
+      QCOMPARE(number, QString::number(page));
+      QCOMPARE(count, QString::number(pages));
+    }
+  }
+
+  // A block taller than a page stands alone on each page instead of looping.
+  void blockTallerThanPage() {
+    auto r = sampleReport(2, 20000);
+    QCOMPARE(r->pageCount(), 2);
+    QVERIFY(r->writePdf(dir_.filePath(QStringLiteral("tall.pdf"))));
+  }
+
+  // Text stands left, right or centred in its frame; a text too wide for its frame stays inside it.
+  void alignmentInsideFrame() {
+    Report r;
+    r.section(Band::PageHeader).height = 3000;
+    auto& items = r.section(Band::PageHeader).items;
+    items.push_back(text("L", ItemKind::Label, "111", 1000, 0, 3000, Qt::AlignLeft));
+    items.push_back(text("R", ItemKind::Label, "222", 1000, 500, 3000, Qt::AlignRight));
+    items.push_back(text("C", ItemKind::Label, "333", 1000, 1000, 3000, Qt::AlignHCenter));
+    Item wide = text("W", ItemKind::Label, "33.3333333333333", 5000, 1500, 600, Qt::AlignRight);
+    wide.boxed = true;
+    items.push_back(wide);
+    const QString pdf = dir_.filePath(QStringLiteral("align.pdf"));
+    QVERIFY(r.writePdf(pdf));
+    const auto words = pdfWords(pdf);
+    const double x0 = r.pageLayout().margins(QPageLayout::Point).left();
+    const double left = x0 + 1000 / 20.0, right = x0 + 4000 / 20.0;
+    const PdfWord* l = find(words, "111");
+    const PdfWord* rr = find(words, "222");
+    const PdfWord* c = find(words, "333");
+    const PdfWord* w = find(words, "33.3333333333333");
+    QVERIFY(l && rr && c && w);
+    QVERIFY(std::abs(l->box.left() - left) < 2);
+    QVERIFY(std::abs(rr->box.right() - right) < 2);
+    QVERIFY(std::abs(c->box.center().x() - (left + right) / 2) < 2);
+    QVERIFY(w->box.left() >= x0 + 5000 / 20.0 - 1);
+    QVERIFY(w->box.right() <= x0 + 5600 / 20.0 + 1);
+  }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "test_report_engine.moc"

@@ -1,0 +1,115 @@
+// Which order the program works on: the open-or-create rule and the new-order
+// step, alone and with several stations pressing at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestDb.h"
+#include "store/OrderNumbers.h"
+
+using namespace tarvex::store;
+using tarvex::test::TestDb;
+
+namespace {
+
+std::string ordersOf(Database& db) {
+  std::string out;
+  auto rs = db.openDynaset("SELECT * FROM Orders ORDER BY Number");
+  if (rs->recordCount() == 0) return out;
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+    out += std::to_string(rs->value("Number").toInt()) + (rs->value("Open_Close").toBool() ? "c" : "o") + " ";
+  return out;
+}
+
+struct RuleCase {
+  const char* name;
+  const char* sql;
+  int chosen;           // CurOrderNum after the rule
+  bool created;
+  const char* after;    // Orders afterwards
+  bool nextRefused;     // the new-order step refuses (newest open)
+};
+
+const RuleCase kCases[] = {
+    {"empty", "", 1, true, "1o ", false},
+    {"newest open", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), (2, 0);", 2, false, "1c 2o ", true},
+    {"newest closed", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1);", 2, true, "1c 2o ", false},
+    {"by highest number", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), (5, 1), (2, 1);", 6, true,
+     "1c 2c 5c 6o ", false},
+    {"null flag counts as open", "INSERT INTO Orders (Number) VALUES (4);", 4, false, "4o ", true},
+};
+
+}  // namespace
+
+TEST(OrderNumbers, OpenOrCreateRule) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestDb t;
+    t.exec(c.sql);
+    auto db = Database::open(t.path());
+    const OrderChoice choice = openOrCreateOrder(*db);
+    EXPECT_EQ(choice.number, c.chosen);
+    EXPECT_EQ(choice.created, c.created);
+    if (c.created) {
+      EXPECT_EQ(choice.date, Date::today());
+    }
+    EXPECT_EQ(ordersOf(*db), c.after);
+    // Applied again, the open order is reused and nothing is written.
+    EXPECT_EQ(openOrCreateOrder(*db).number, c.chosen);
+    EXPECT_EQ(ordersOf(*db), c.after);
+  }
+}
+
+TEST(OrderNumbers, NewOrderStepRefusesWhileTheNewestIsOpen) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestDb t;
+    t.exec(c.sql);
+    auto db = Database::open(t.path());
+    const std::string before = ordersOf(*db);
+    auto choice = startNextOrder(*db);
+    if (c.nextRefused) {
+      EXPECT_FALSE(choice.has_value());
+      EXPECT_EQ(ordersOf(*db), before);
+    } else {
+      ASSERT_TRUE(choice.has_value());
+      EXPECT_TRUE(choice->created);
+      EXPECT_EQ(choice->date, Date::today());
+    }
+  }
+}
+
+TEST(OrderNumbers, NoOrderPastTheLastNumber) {
+  TestDb t;
+  t.exec("INSERT INTO Orders (Number, Open_Close) VALUES (32767, 1);");
+  auto db = Database::open(t.path());
+  EXPECT_THROW(openOrCreateOrder(*db), OrderLimitReached);
+  EXPECT_THROW(startNextOrder(*db), OrderLimitReached);
+  EXPECT_EQ(ordersOf(*db), "32767c ");
+}
+
+TEST(OrderNumbers, StationsPressingAtOnceGetOneNewOrder) {
+  TestDb t;
+  t.exec("INSERT INTO Orders (Number, Open_Close) VALUES (1, 1);");
+  constexpr int kStations = 8;
+  pid_t pids[kStations];
+  for (int i = 0; i < kStations; ++i) {
+    pids[i] = fork();
+    if (pids[i] == 0) {
+      try {
+        auto db = Database::open(t.path());
+        const auto choice = openOrCreateOrder(*db);
+        _exit(choice.number == 2 ? 0 : 1);
+      } catch (...) {
+        _exit(2);
+      }
+    }
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto db = Database::open(t.path());
+  EXPECT_EQ(ordersOf(*db), "1c 2o ");
+}

@@ -754,7 +754,7 @@ void FrOrder::CmdPrint_Click() {
   OpenReportConnection(cn, globals().DbPath);
   globals().SqlText = orders::printLinesSql(order);
   auto rows = cn->openDynaset(globals().SqlText);
-  DataReport1* report = window<DataReport1>();
+  DataReport1* report = tarvex::window<DataReport1>();
   report->setDataSource(std::move(rows));
   if (QFileInfo::exists(q(globals().LogoPath))) report->setLogo(q(globals().LogoPath));
   report->setHeaderCaption(QStringLiteral("LabelDate"), LabelOrderDate->text());
@@ -776,7 +776,7 @@ void FrOrder::CmdPicSerial_Click() {
 
 void FrOrder::CmdFindOrder_Click() {
 #ifdef TARVEX_HAS_FIND_ORDER
-  window<FormFindOrder>()->exec();
+  tarvex::window<FormFindOrder>()->exec();
 #endif
   DataAllCuts_Validate();
 }

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -199,11 +200,11 @@ void MDITarv::GetOrder(int MyIndex) {
   const QString tag = buttons.at(MyIndex - 1)->data().toString();
   guard([&] {
     if (tag == QLatin1String("Serials")) {
-      showChild(window<FrSerials>());
+      showChild(tarvex::window<FrSerials>());
     } else if (tag == QLatin1String("Order")) {
       if (applyOrderRule()) orderStep();
     } else if (tag == QLatin1String("ColorKind")) {
-      showChild(window<FrColorKind>());
+      showChild(tarvex::window<FrColorKind>());
     } else if (tag == QLatin1String("Exit")) {
       endProgram();
     }
@@ -214,9 +215,9 @@ void MDITarv::Toolbar1_ButtonMenuClick(QAction* ButtonMenu) {
   const QString tag = ButtonMenu->data().toString();
   guard([&] {
     if (tag == QLatin1String("NewOrder")) {
-      if (applyOrderRule()) showChild(window<FrOrder>());
+      if (applyOrderRule()) showChild(tarvex::window<FrOrder>());
     } else if (tag == QLatin1String("FindOrder")) {
-      window<FormFindOrder>()->exec();
+      tarvex::window<FormFindOrder>()->exec();
     }
   });
 }
@@ -239,7 +240,7 @@ bool MDITarv::applyOrderRule() {
 
 void MDITarv::orderStep() {
   auto& g = globals();
-  FrOrder* f = window<FrOrder>();  // first reference loads it on CurOrderNum
+  FrOrder* f = tarvex::window<FrOrder>();  // first reference loads it on CurOrderNum
   f->LabelOrderNum->setText(QString::number(g.CurOrderNum));
   f->LabelOrderDate->setText(ruleDate_);
   if (auto db = DataMDI->database()) db->close();

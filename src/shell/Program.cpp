@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QThread>
 
 #include "shell/MDITarv.h"
 #include "shell/MessageBox.h"
@@ -26,6 +28,8 @@ QWidget* startProgram(const QString& programFolder) {
     return nullptr;
   }
   if (g_ended) return nullptr;
+  // Without a window manager (a bare X server) maximizing does nothing: fill the screen anyway.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
   w->showMaximized();
   return w;
 }
@@ -40,7 +44,9 @@ void endProgram() {
     g_main->close();
   }
   g_ending = false;
-  QCoreApplication::exit(0);
+  // Leave the event loop if one runs; with none running (start-up, tests) an
+  // exit would make every later modal loop return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 bool programEnded() { return g_ended; }

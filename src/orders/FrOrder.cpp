@@ -474,8 +474,9 @@ void FrOrder::buildControls() {
   on(Command2, &FrOrder::Command2_Click);
   connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1_Timer(); }); });
   connect(DataAllCuts, &DataSource::Validate, this, &FrOrder::DataAllCuts_Validate);
-  // A new or refreshed list has its own count.
+  // A new, refreshed or shortened list has its own count.
   connect(DataAllCuts, &DataSource::recordsetChanged, this, &FrOrder::DataAllCuts_Validate);
+  connect(DataAllCuts, &DataSource::rowsChanged, this, &FrOrder::DataAllCuts_Validate);
 
   TextNum[0]->setFocus();
 }
@@ -680,11 +681,9 @@ void FrOrder::CmdClear1_Click() { resetOpeningBoxes(); }
 void FrOrder::CmdDel_Click() {
   if (rowsOf(DataAllCuts) == 0) return;
   if (MsgBox(kDeleteLine, kQuestionFlags, kDeleteLineTitle) != vbYes) return;
-  store::Recordset* rs = DataAllCuts->recordset();
-  if (rs->absolutePosition() < 0) return;  // no line is selected
-  emit DataAllCuts->Validate();
-  rs->deleteCurrent();
-  DataAllCuts->refresh();
+  const int row = DataAllCuts->currentRow();
+  if (row < 0) return;  // no line is selected
+  DataAllCuts->deleteRows({row});  // and reads the list again
 }
 
 void FrOrder::CmdDelAll_Click() {

@@ -777,7 +777,7 @@ void FrOrder::CmdPicSerial_Click() {
 
 void FrOrder::CmdFindOrder_Click() {
 #ifdef TARVEX_HAS_FIND_ORDER
-  window<FormFindOrder>()->exec();
+  tarvex::window<FormFindOrder>()->exec();  // QWidget::window() would hide the registry here
 #endif
   DataAllCuts_Validate();
 }

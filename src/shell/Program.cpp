@@ -20,6 +20,8 @@ QPointer<MDITarv> g_main;
 
 QWidget* startProgram(const QString& programFolder) {
   g_ended = false;
+  // Every window reads right to left; painters take their text direction from here.
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
   auto* w = new MDITarv;
   g_main = w;
   if (!w->MDIForm_Load(programFolder)) {

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
 #include "../store/TestDb.h"
 #include "store/Access.h"
 #include "store/Globals.h"
+#include "shell/Program.h"
 #include "shell/Windows.h"
 
 namespace testkit {
@@ -60,6 +62,18 @@ W* openWindow() {
   if (!QTest::qWaitForWindowActive(w->window())) qWarning("window not active");
   return w;
 }
+
+// The program's main window for one test, started on the test's database
+// folder; deleted at the end unless the program's end has already closed it.
+class MainWindow {
+ public:
+  explicit MainWindow(const FreshDatabase& db) : w_(tarvex::startProgram(QString::fromStdString(db.dir()))) {}
+  ~MainWindow() { delete w_.data(); }
+  QWidget* get() const { return w_.data(); }
+
+ private:
+  QPointer<QWidget> w_;
+};
 
 // Lets deferred deletes and queued events run.
 inline void settle() {

@@ -144,10 +144,10 @@ class TestColourKindEditor : public QObject {
   void nameBeingTypedIsKeptOnClosing() {
     QFETCH(bool, inMainWindow);
     QFETCH(bool, byCloseBox);
-    std::unique_ptr<QWidget> main;
+    std::unique_ptr<testkit::MainWindow> main;
     if (inMainWindow) {
-      main.reset(startProgram(QString::fromStdString(fresh_->dir())));
-      QVERIFY(main);
+      main = std::make_unique<testkit::MainWindow>(*fresh_);
+      QVERIFY(main->get());
     }
     FrColorKind* w = testkit::openWindow<FrColorKind>();
     QCOMPARE(qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr, inMainWindow);
@@ -165,7 +165,7 @@ class TestColourKindEditor : public QObject {
   }
 
   void endOfProgramSavesNothing() {
-    std::unique_ptr<QWidget> main(startProgram(QString::fromStdString(fresh_->dir())));
+    testkit::MainWindow main(*fresh_);
     FrColorKind* w = testkit::openWindow<FrColorKind>();
     DBGrid* grid = w->DBGridKind[7];
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("אפור"), false));

@@ -254,9 +254,17 @@ void FormSelectSerial::Sel_Serial() {
 
   std::optional<orders::SeriesRow> row;
   store::Recordset* rs = DataSerials->recordset();
-  if (rs && rs->recordCount() > 0 && DataSerials->currentRow() >= 0 && !rs->currentDeleted())
+  if (rs && rs->recordCount() > 0 && DataSerials->currentRow() >= 0) {
+    if (rs->currentDeleted()) {
+      // Deleted since the list was read, here or at another station.
+      MsgBox(QStringLiteral("הסדרה המסומנת נמחקה בינתיים מטבלת הסדרות. סגור את החלון ופתח אותו שוב "
+                            "כדי לראות את הרשימה המעודכנת."),
+             kRefusalFlags, kPickTitle);
+      return;
+    }
     row = orders::SeriesRow{rs->value("Name"), rs->value("Nativ_Num"), rs->value("Kanaf_Num"),
                             rs->value("AutoNum"), rs->value("Sign")};
+  }
 
   orders::MonoblockInput mono;
   mono.ticked = CheckKind->isChecked();

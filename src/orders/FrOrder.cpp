@@ -28,6 +28,7 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
 #include "store/Globals.h"
@@ -92,7 +93,7 @@ void showEngineError(const store::EngineError& e) {
 
 // A date as the system writes it in short form.
 QString shortDateText(const store::Date& d) {
-  return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat);
+  return tarvex::shortDateText(QDate(d.year, d.month, d.day));
 }
 
 // A graphical button: its small picture above its caption.

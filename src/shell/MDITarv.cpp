@@ -29,6 +29,7 @@
 #include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
 #include "store/Globals.h"
@@ -77,7 +78,6 @@ QIcon toolbarPicture(int which) {
   return QIcon(pm);
 }
 
-QString shortDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
 
 }  // namespace
 
@@ -164,7 +164,7 @@ void MDITarv::buildStatusBar() {
 }
 
 void MDITarv::refreshClock() {
-  panelDate_->setText(shortDate(QDate::currentDate()));
+  panelDate_->setText(shortDateText(QDate::currentDate()));
   panelTime_->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
@@ -234,7 +234,7 @@ bool MDITarv::applyOrderRule() {
   // The data source keeps the Orders table of the rule until the next run.
   DataMDI->setRecordset(db->openTable("Orders"));
   globals().CurOrderNum = choice.number;
-  ruleDate_ = shortDate(QDate(choice.date.year, choice.date.month, choice.date.day));
+  ruleDate_ = shortDateText(QDate(choice.date.year, choice.date.month, choice.date.day));
   return true;
 }
 

@@ -22,7 +22,6 @@ QWidget* startProgram(const QString& programFolder) {
   g_ended = false;
   auto* w = new MDITarv;
   g_main = w;
-  w->setAttribute(Qt::WA_DeleteOnClose);
   if (!w->MDIForm_Load(programFolder)) {
     delete w;
     return nullptr;

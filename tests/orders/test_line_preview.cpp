@@ -297,6 +297,11 @@ class TestLinePreview : public QObject {
     QVERIFY(view->LabelDate->geometry().right() < view->Label17->geometry().left());
     QVERIFY(view->Label17->x() < view->width() / 3);
     QVERIFY(view->LabelName->geometry().right() < view->Label13->geometry().left());
+
+    // Enter presses the button that has the focus.
+    view->CmdClose->setFocus();
+    QTest::keyClick(view->CmdClose, Qt::Key_Return);
+    QTRY_VERIFY(!loadedWindow<FormView>());
   }
 
   void closingDestroysAndTheNextFeedStartsBlank() {

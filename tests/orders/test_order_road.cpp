@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "shell/ShortDate.h"
+
 #include "../shell/Fixture.h"
 #include "orders/FormSelectSerial.h"
 #include "orders/FrOrder.h"
@@ -105,7 +107,7 @@ class TestOrderRoad : public QObject {
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
     QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("5"));
-    QCOMPARE(w->LabelOrderDate->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(w->LabelOrderDate->text(), tarvex::shortDateText(QDate::currentDate()));
     QCOMPARE(q("SELECT Number, Order_Date, Open_Close FROM Orders WHERE Number = 5"),
              "5|" + QDate::currentDate().toString(Qt::ISODate) + "|0");
     QVERIFY(!w->CmdOpenOrder->isEnabled());

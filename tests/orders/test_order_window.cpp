@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+#include "shell/ShortDate.h"
 #include <memory>
 
 #include "../store/TestDb.h"
@@ -63,7 +65,7 @@ QWidget* nextTabStop(QWidget* from) {
   return nullptr;
 }
 
-QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString today() { return tarvex::shortDateText(QDate::currentDate()); }
 
 }  // namespace
 
@@ -168,7 +170,7 @@ class TestOrderWindow : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("הזמנות"));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
-    QCOMPARE(w->LabelOrderDate->text(), QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
+    QCOMPARE(w->LabelOrderDate->text(), tarvex::shortDateText(QDate(2024, 5, 1)));
     QCOMPARE(w->TextCustomerName->text(), QStringLiteral("דני כהן"));
     QCOMPARE(w->TextCustomerAddress->text(), QString());  // Null
     QCOMPARE(w->TextCustomerTel->text(), QStringLiteral("03-5551234"));

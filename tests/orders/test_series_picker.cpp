@@ -353,21 +353,25 @@ class TestSeriesPicker : public QObject {
     QTest::addColumn<int>("badBox");        // -1: none; else this box gets "x" with the box ticked
     QTest::addColumn<bool>("closeOrder");
     QTest::addColumn<QString>("inMessage");
-    QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה");
+    QTest::addColumn<QString>("afterOpening");  // a statement run while the picker is open
+    QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה") << QString();
     QTest::newRow("null name") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (NULL, 1, 2)")
-                               << -1 << false << QStringLiteral("שם סדרה");
+                               << -1 << false << QStringLiteral("שם סדרה") << QString();
     QTest::newRow("null tracks") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
-                                 << -1 << false << QStringLiteral("מס. נתיב");
+                                 << -1 << false << QStringLiteral("מס. נתיב") << QString();
     QTest::newRow("null sashes") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
-                                 << -1 << false << QStringLiteral("מס. כנף");
+                                 << -1 << false << QStringLiteral("מס. כנף") << QString();
     QTest::newRow("key above 32767")
         << QStringLiteral("INSERT INTO Serials (AutoNum, Name, Nativ_Num, Kanaf_Num) VALUES (32768, 'א', 1, 2)") << -1
-        << false << QStringLiteral("32767");
+        << false << QStringLiteral("32767") << QString();
     const QString good = QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, 2)");
-    QTest::newRow("width deduction") << good << 1 << false << QStringLiteral("הורדה מהרוחב");
-    QTest::newRow("height deduction") << good << 2 << false << QStringLiteral("הורדה מהגובה");
-    QTest::newRow("slat thickness") << good << 5 << false << QStringLiteral("עובי שלב");
-    QTest::newRow("order window closed") << good << -1 << true << QStringLiteral("חלון ההזמנות");
+    QTest::newRow("width deduction") << good << 1 << false << QStringLiteral("הורדה מהרוחב") << QString();
+    QTest::newRow("height deduction") << good << 2 << false << QStringLiteral("הורדה מהגובה") << QString();
+    QTest::newRow("slat thickness") << good << 5 << false << QStringLiteral("עובי שלב") << QString();
+    QTest::newRow("order window closed") << good << -1 << true << QStringLiteral("חלון ההזמנות") << QString();
+    QTest::newRow("row deleted meanwhile")
+        << good + QStringLiteral("; ") + good << -1 << false << QStringLiteral("נמחקה")
+        << QStringLiteral("DELETE FROM Serials WHERE AutoNum = 2");
   }
 
   void picksThatCannotCompleteAreRefusedAndThePickerStays() {
@@ -375,9 +379,14 @@ class TestSeriesPicker : public QObject {
     QFETCH(int, badBox);
     QFETCH(bool, closeOrder);
     QFETCH(QString, inMessage);
-    if (!rows.isEmpty()) fixture::sql(rows.toStdString());
+    QFETCH(QString, afterOpening);
+    for (const QString& statement : rows.split(u';', Qt::SkipEmptyParts)) fixture::sql(statement.toStdString());
     FormSelectSerial* w = openPicker();
     QVERIFY(w);
+    if (!afterOpening.isEmpty()) {
+      fixture::sql(afterOpening.toStdString());
+      mark(w, 1);
+    }
     if (badBox >= 0) {
       tick(w);
       w->TextNum[badBox]->setText(QStringLiteral("x"));

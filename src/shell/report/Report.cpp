@@ -1,5 +1,7 @@
 #include "shell/report/Report.h"
 
+#include "shell/ShortDate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace tarvex::report {
 
@@ -67,9 +71,9 @@ QString generalText(const QVariant& v) {
     case QMetaType::Bool:
       return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
-      return QLocale::system().toString(v.toDate(), QLocale::ShortFormat);
+      return shortDateText(v.toDate());
     case QMetaType::QDateTime:
-      return QLocale::system().toString(v.toDateTime().date(), QLocale::ShortFormat);
+      return shortDateText(v.toDateTime().date());
     default:
       return v.toString();
   }
@@ -117,7 +121,7 @@ Section& Report::section(Band band) { return sections_[int(band)]; }
 const Section& Report::section(Band band) const { return sections_[int(band)]; }
 
 Section& Report::Sections(int index) {
-  Q_ASSERT(index >= 1 && index <= 5);
+  if (index < 1 || index > 5) throw std::out_of_range("report section " + std::to_string(index));
   return sections_[index - 1];
 }
 
@@ -289,9 +293,13 @@ void Report::paintSection(QPainter& p, const Mapping& m, const Section& s, int t
           text = QString::number(layout_->pages.size());
         else if (it.kind == ItemKind::Label)
           text = it.caption;
-        else if (row >= 0)
+        else if (row >= 0 && idx < layout_->fieldTexts[row].size())
           text = layout_->fieldTexts[row][idx];
-        if (!text.isEmpty()) paintText(p, frame, it, layout_->fonts[band][idx], text, it.boxed ? kBoxInset * m.sx : 0);
+        if (text.isEmpty()) break;
+        // An item added since the layout was made has no cached font yet.
+        const auto& fonts = layout_->fonts[band];
+        const QFont font = idx < fonts.size() ? fonts[idx] : makeFont(it.font);
+        paintText(p, frame, it, font, text, it.boxed ? kBoxInset * m.sx : 0);
         break;
       }
     }

@@ -431,8 +431,8 @@ void FrOrder::buildControls() {
                         "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind",
                         "Reshet_Color", "Reshet_Count"})
     DBGrid1->addColumn(QString::fromLatin1(f), QString::fromLatin1(f), false);
-  DBGrid1->setColumnWidth(2, 200);
-  DBGrid1->setColumnWidth(3, 200);
+  DBGrid1->setColumnWidth(2, 170);
+  DBGrid1->setColumnWidth(3, 170);
   // The grid reads right to left like the window, so its first column would
   // stand at the right: show the five in reverse, number at the right edge.
   QHeaderView* columns = DBGrid1->view()->horizontalHeader();

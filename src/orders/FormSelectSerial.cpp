@@ -297,7 +297,7 @@ void FormSelectSerial::Sel_Serial() {
   globals().CurSerialNum = pick.serialNum;
 
   order->FrameDoorMashkof->setVisible(pick.door);
-  globals().IsDoorSeries = r.IsDoorSeries = pick.door;
+  r.IsDoorSeries = pick.door;
   // Bring the order window forward, then put the focus into its next box.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(order->parentWidget()))
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
@@ -306,7 +306,7 @@ void FormSelectSerial::Sel_Serial() {
   next->setFocus();
   next->setSelection(0, static_cast<int>(next->text().length()));
 
-  globals().IsMonoblock = r.IsMonoblock = pick.monoblock;
+  r.IsMonoblock = pick.monoblock;
   if (pick.monoblock) {
     r.MonoWidthCut = pick.monoWidthCut;
     r.MonoHeightCut = pick.monoHeightCut;

@@ -56,8 +56,8 @@ class TestLinePreview : public QObject {
   // The order window set for a line of the series: as a pick leaves it.
   void chooseSeries(std::int16_t serial, const QString& name, bool door) {
     globals().CurSerialNum = serial;
-    globals().IsDoorSeries = lineCalc().IsDoorSeries = door;
-    globals().IsMonoblock = lineCalc().IsMonoblock = false;
+    lineCalc().IsDoorSeries = door;
+    lineCalc().IsMonoblock = false;
     order_->LabelSerial->setText(name);
     order_->FrameDoorMashkof->setVisible(door);
   }

@@ -92,8 +92,8 @@ class TestOrderWindow : public QObject {
     globals().CurSerialNum = static_cast<std::int16_t>(v.toInt());
     w->LabelSerial->setText(QString::fromUtf8(name));
     auto& r = orders::lineCalc();
-    globals().IsDoorSeries = r.IsDoorSeries = door;
-    globals().IsMonoblock = r.IsMonoblock = mono;
+    r.IsDoorSeries = door;
+    r.IsMonoblock = mono;
     w->FrameDoorMashkof->setVisible(door);
     if (mono) {
       r.MonoWidthCut = 2.8;
@@ -150,7 +150,6 @@ class TestOrderWindow : public QObject {
         "('דלת', 0, 0, 3, -5, -10, -15, 1, -6, 1, 2, 'd2000'), "
         "('אפס כנפות', 0, 0, 3, -5, -10, -15, 1, -6, 1, 0, NULL)");
     orders::lineCalc() = orders::LineCalc{};
-    globals().IsMonoblock = globals().IsDoorSeries = false;
     globals().CurSerialNum = 0;
   }
 

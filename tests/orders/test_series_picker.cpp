@@ -224,7 +224,7 @@ class TestSeriesPicker : public QObject {
     addSeries();
     seedMonoblockFields();
     const orders::LineCalc before = lineCalc();
-    globals().IsMonoblock = lineCalc().IsMonoblock = true;
+    lineCalc().IsMonoblock = true;
     order_->LabelKind->setText(QStringLiteral("מונו בלוק : 30"));
     FormSelectSerial* w = openPicker();
     w->CmdPic->click();
@@ -234,8 +234,8 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(order_->LabelKanaf->text(), QStringLiteral("2"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(1));
     QVERIFY(order_->FrameDoorMashkof->isHidden());
-    QVERIFY(!globals().IsDoorSeries && !lineCalc().IsDoorSeries);
-    QVERIFY(!globals().IsMonoblock && !lineCalc().IsMonoblock);
+    QVERIFY(!lineCalc().IsDoorSeries);
+    QVERIFY(!lineCalc().IsMonoblock);
     QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
     QCOMPARE(lineCalc().MonoWidthCut, before.MonoWidthCut);
     QCOMPARE(lineCalc().MonoHeightCut, before.MonoHeightCut);
@@ -263,7 +263,7 @@ class TestSeriesPicker : public QObject {
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       const QString what = c.sign ? QString::fromLatin1(c.sign) : QStringLiteral("Null");
       QVERIFY2(order_->FrameDoorMashkof->isVisible() == c.door, qPrintable(what));
-      QVERIFY2(globals().IsDoorSeries == c.door && lineCalc().IsDoorSeries == c.door, qPrintable(what));
+      QVERIFY2(lineCalc().IsDoorSeries == c.door, qPrintable(what));
       QLineEdit* box = order_->TextNum[c.door ? 4 : 0];
       QVERIFY2(order_->window()->focusWidget() == box, qPrintable(what));
       QCOMPARE(box->selectedText(), box->text());
@@ -277,8 +277,8 @@ class TestSeriesPicker : public QObject {
     tick(w);
     w->CmdPic->click();
     auto& r = lineCalc();
-    QVERIFY(globals().IsMonoblock && r.IsMonoblock);
-    QVERIFY(globals().IsDoorSeries && r.IsDoorSeries);
+    QVERIFY(r.IsMonoblock);
+    QVERIFY(r.IsDoorSeries);
     QCOMPARE(r.MonoWidthCut, Tagged(2.8));
     QCOMPARE(r.MonoHeightCut, 18.0);
     QCOMPARE(r.UThick, Tagged(std::string("6.5")));
@@ -408,7 +408,7 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(loadedWindow<FormSelectSerial>(), w);
     QVERIFY(w->isVisible());
     QCOMPARE(globals().CurSerialNum, std::int16_t(0));
-    QVERIFY(!lineCalc().IsMonoblock && !globals().IsMonoblock);
+    QVERIFY(!lineCalc().IsMonoblock);
     if (order_) {
       QCOMPARE(order_->LabelSerial->text(), QString());
       QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));

@@ -6,20 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/OrderRows.h"
+#include "bench_app.h"
 #include "orders/DataReport1.h"
 
 namespace {
 
 constexpr int kLines = 200;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "tarvex_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication a(argc, argv);
-  return a;
-}
+using tarvex::bench::app;
 
 const tarvex::OrderReportHeader kHeader{"05/03/2024", "7", QStringLiteral("ישראל ישראלי"),
                                         QStringLiteral("רחוב הרצל 12, נתניה"), "09-8765432"};

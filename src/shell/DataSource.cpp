@@ -116,6 +116,7 @@ bool DataSource::eventFilter(QObject* watched, QEvent* event) {
 
 void DataSource::setRecordset(std::unique_ptr<store::Recordset> rs) {
   rs_ = std::move(rs);
+  lockedOut_ = false;
   emit recordsetChanged();
   emit currentChanged(currentRow());
 }
@@ -125,6 +126,7 @@ std::shared_ptr<store::Database> DataSource::database() const { return rs_ ? rs_
 void DataSource::refresh() {
   if (!rs_) return;
   rs_->requery();
+  lockedOut_ = false;
   emit recordsetChanged();
   emit currentChanged(currentRow());
 }
@@ -193,6 +195,7 @@ std::vector<store::Value> DataSource::readRow(int row) const {
   // The program deleted the current row and has not moved on: a move now
   // would take the row out and lose the place the program's next move needs.
   if (rs_->absolutePosition() < 0 && !rs_->bof() && !rs_->eof()) return values;
+  if (lockedOut_) return values;
   try {
     KeepPosition keep(rs_.get());
     rs_->setAbsolutePosition(row);
@@ -201,8 +204,9 @@ std::vector<store::Value> DataSource::readRow(int row) const {
     const int n = static_cast<int>(rs_->fields().size());
     values.reserve(n);
     for (int i = 0; i < n; ++i) values.push_back(rs_->value(i));
-  } catch (const store::EngineError&) {
+  } catch (const store::EngineError& e) {
     values.clear();  // a row another station removed: shown empty
+    lockedOut_ = e.number() >= store::err::CouldNotLock && e.number() <= store::err::CouldNotUseFile;
   }
   return values;
 }

@@ -82,6 +82,9 @@ class DataSource : public QObject {
 
   std::unique_ptr<store::Recordset> rs_;
   mutable long long rowsRead_ = 0;
+  // A row read gave up on another station's lock: every further read would wait
+  // as long again, so none is tried until the rows are read anew.
+  mutable bool lockedOut_ = false;
 };
 
 }  // namespace tarvex

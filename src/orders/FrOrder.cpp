@@ -34,22 +34,10 @@
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
 
-#if __has_include("orders/FormSelectSerial.h")
 #include "orders/FormSelectSerial.h"
-#define TARVEX_HAS_PICKER 1
-#endif
-#if __has_include("orders/FormView.h")
 #include "orders/FormView.h"
-#define TARVEX_HAS_PREVIEW 1
-#endif
-#if __has_include("orders/FormFindOrder.h")
 #include "orders/FormFindOrder.h"
-#define TARVEX_HAS_FIND_ORDER 1
-#endif
-#if __has_include("orders/DataReport1.h")
 #include "orders/DataReport1.h"
-#define TARVEX_HAS_REPORT 1
-#endif
 
 namespace tarvex {
 
@@ -86,10 +74,6 @@ const QString kNoLinesToClose = QStringLiteral("לא ניתן לסגור הזמ�
 const QString kCloseOrder = QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?");
 const QString kCloseOrderTitle = QStringLiteral("סגירת הזמנה");
 
-// The engine's own words for a write it refused.
-void showEngineError(const store::EngineError& e) {
-  MsgBox(QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(e.number()).arg(q(e.description())), kRefusalFlags);
-}
 
 // A date as the system writes it in short form.
 QString shortDateText(const store::Date& d) {
@@ -750,7 +734,6 @@ void FrOrder::CmdPrint_Click() {
   DataCut->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
   orders::renumberLines(*DataCut->recordset());
 
-#ifdef TARVEX_HAS_REPORT
   std::shared_ptr<store::Database> cn;
   OpenReportConnection(cn, globals().DbPath);
   globals().SqlText = orders::printLinesSql(order);
@@ -764,40 +747,19 @@ void FrOrder::CmdPrint_Click() {
   report->setHeaderCaption(QStringLiteral("LabelAddress"), TextCustomerAddress->text());
   report->setHeaderCaption(QStringLiteral("LabelTel"), TextCustomerTel->text());
   report->Show();
-#endif
 }
 
 // ---- Other windows -------------------------------------------------------------
 
-void FrOrder::CmdPicSerial_Click() {
-#ifdef TARVEX_HAS_PICKER
-  FormSelectSerial::Open();
-#endif
-}
+void FrOrder::CmdPicSerial_Click() { FormSelectSerial::Open(); }
 
 void FrOrder::CmdFindOrder_Click() {
-#ifdef TARVEX_HAS_FIND_ORDER
   tarvex::window<FormFindOrder>()->exec();
-#endif
   DataAllCuts_Validate();
 }
 
-void FrOrder::CmdOK_Click() {
-#ifdef TARVEX_HAS_PREVIEW
-  FormView::CmdOK_Click(*this);
-#else
-  if (globals().CurSerialNum == 0) {
-    MsgBox(kNoSeries, kRefusalFlags, kSeriesTitle);
-    return;
-  }
-  CalcCutSizes();
-#endif
-}
+void FrOrder::CmdOK_Click() { FormView::CmdOK_Click(*this); }
 
-void FrOrder::CmdView_Click() {
-#ifdef TARVEX_HAS_PREVIEW
-  FormView::CmdView_Click(*this);
-#endif
-}
+void FrOrder::CmdView_Click() { FormView::CmdView_Click(*this); }
 
 }  // namespace tarvex

@@ -52,9 +52,16 @@ void endProgram() {
 
 bool programEnded() { return g_ended; }
 
+QString engineErrorText(int number, const QString& description) {
+  return QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(number).arg(description);
+}
+
+void showEngineError(const store::EngineError& e) {
+  MsgBox(engineErrorText(e.number(), QString::fromStdString(e.description())), kRefusalFlags);
+}
+
 void reportUncaught(const store::EngineError& e) {
-  MsgBox(QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(e.number()).arg(QString::fromStdString(e.description())),
-         kRefusalFlags);
+  showEngineError(e);
   endProgram();
 }
 

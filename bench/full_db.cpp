@@ -37,7 +37,7 @@ void bindText(sqlite3_stmt* st, int i, const std::string& text) {
 std::string dayOf(int n) {
   // Days from 2001-01-01 on, roughly three orders a day; months of 28 days keep it simple.
   int day = n / 3;
-  char buf[16];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 2001 + day / 336, 1 + (day / 28) % 12, 1 + day % 28);
   return buf;
 }

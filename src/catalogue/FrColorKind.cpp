@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "catalogue/EditorParts.h"
@@ -64,6 +66,7 @@ void FrColorKind::buildControls() {
     grid->setAllowAddNew(true);
     grid->setAllowUpdate(true);
     grid->setAllowDelete(true);
+    grid->view()->horizontalHeader()->setStretchLastSection(true);  // names fill the grid
     // In a right-to-left layout column 0 is the rightmost.
     grids->addWidget(grid, i / 4, kColumnOfPart[i % 4]);
   }

@@ -81,9 +81,9 @@ void FrSerials::buildControls() {
   for (const char* field : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
                             "Nativ_Num", "Kanaf_Num"})
     DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 90);
-  DBGrid1->setColumnWidth(1, 90);
-  DBGrid1->setColumnWidth(2, 260);
+  DBGrid1->setColumnWidth(0, 110);
+  DBGrid1->setColumnWidth(1, 110);
+  DBGrid1->setColumnWidth(2, 380);
 
   // The commands beside the grid.
   CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);
@@ -96,6 +96,7 @@ void FrSerials::buildControls() {
   FrameOrder = new QGroupBox(this);
   FrameOrder->setObjectName(QStringLiteral("FrameOrder"));
   FrameOrder->setEnabled(false);
+  FrameOrder->setMaximumWidth(720);
   auto* form = new QGridLayout(FrameOrder);
   form->setHorizontalSpacing(14);
   form->setVerticalSpacing(8);
@@ -144,6 +145,9 @@ void FrSerials::buildControls() {
     Picture1[k]->setFrameShape(QFrame::StyledPanel);
     TextNum[2 * k] = Picture1[k]->wholeBox();
     TextNum[2 * k + 1] = Picture1[k]->hundredthsBox();
+    // Boxes as wide as the digits they take, so an amount reads as one number.
+    for (QLineEdit* box : {TextNum[2 * k], TextNum[2 * k + 1]})
+      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 16);
     row->addStretch();
     row->addWidget(TextSign[k]);
     row->addWidget(Picture1[k]);

@@ -15,13 +15,9 @@ std::int16_t IntPart(double x);
 // x rounded to hundredths (halves to even): its hundredths as two digits ("07", "80").
 std::string FracPart2(double x);
 
-// A box's text as a decimal number: optional blanks, an optional "+" or "-",
-// digits with an optional "." and more digits (".5" and "5." too), optional
-// blanks. Anything else (empty, letters, a second point, "1e3") is nullopt.
-std::optional<double> parseDecimal(const std::string& text);
-
 // The value of a whole-part box and its hundredths box: whole + hundredths / 100
-// ("-5" and "50" give -4.5). nullopt when either text is not a number.
+// ("-5" and "50" give -4.5). nullopt when either text is not a number
+// (store::parseDecimal reads each).
 std::optional<double> twoBoxValue(const std::string& whole, const std::string& hundredths);
 
 // A signed amount as one text: sign, whole part, "." and hundredths ("-", "2", "80" give "-2.80").

@@ -28,7 +28,7 @@ namespace {
 constexpr double kDpiLogo = 300;  // the logo is kept at no more than this resolution
 
 // One row of the design tables: kind, name, caption or column, frame, alignment, font.
-struct Spec {
+struct ItemDesign {
   ItemKind kind;
   const char* name;
   const char* text;  // label caption or field column
@@ -40,7 +40,7 @@ struct Spec {
 
 constexpr ItemKind L = ItemKind::Label, F = ItemKind::Field, N = ItemKind::Line;
 
-const Spec kPageHeader[] = {
+const ItemDesign kPageHeader[] = {
     {L, "Label1", "תאריך הזמנה", 0, 2235, 2265, 300, 'C', 15.75, true, false, false},
     {L, "LabelDate", "", 270, 2595, 1695, 300, 'C', 14.25, true, false, false},
     {L, "Label34", "מס' הזמנה:", 5520, 2325, 1695, 300, 'R', 15.75, true, false, false},
@@ -53,7 +53,7 @@ const Spec kPageHeader[] = {
     {L, "LabelTel", "", 3885, 3630, 5070, 240, 'R', 14.25, true, false, false},
 };
 
-const Spec kDetail[] = {
+const ItemDesign kDetail[] = {
     {N, "Line4", "", 0, 0, 10772, 0, 'L', 0, false, false, false},
     {N, "Line6", "", 0, 2238, 10772, 0, 'L', 0, false, false, false},
     {N, "Line3", "", 0, 0, 0, 2238, 'L', 0, false, false, false},
@@ -124,14 +124,14 @@ const Spec kDetail[] = {
     {F, "Text28", "Shalav_Thick", 12, 1872, 504, 300, 'C', 12, false, false, false},
 };
 
-const Spec kPageFooter[] = {
+const ItemDesign kPageFooter[] = {
     {L, "Label4", "דף מספר :", 5484, 0, 1128, 300, 'L', 14.25, false, false, false},
     {L, "Label3", "", 4944, 0, 540, 300, 'R', 14.25, false, false, false},
     {L, "Label37", "מתוך :", 4164, 0, 768, 300, 'L', 14.25, false, false, false},
     {L, "Label36", "", 3624, 0, 540, 300, 'R', 14.25, false, false, false},
 };
 
-Item makeItem(const Spec& s) {
+Item makeItem(const ItemDesign& s) {
   Item it;
   it.name = QString::fromLatin1(s.name);
   it.kind = s.kind;
@@ -152,9 +152,9 @@ Item makeItem(const Spec& s) {
 }
 
 template <std::size_t n>
-void fill(Section& section, int height, const Spec (&specs)[n]) {
+void fill(Section& section, int height, const ItemDesign (&designs)[n]) {
   section.height = height;
-  for (const auto& s : specs) section.items.push_back(makeItem(s));
+  for (const auto& s : designs) section.items.push_back(makeItem(s));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -88,6 +90,7 @@ void FormFindOrder::buildControls() {
     DBGrid1->setColumnWidth(column, c.width);
   }
   DBGrid1->addColumn(QStringLiteral("Open_Close"), QStringLiteral("Open_Close"), false);
+  DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setFixedSize(kOrdersWidth, 330);
   DataOrdersBar = DataOrders->createNavigator(this);
   DataOrdersBar->setFixedWidth(kOrdersWidth);
@@ -112,6 +115,7 @@ void FormFindOrder::buildControls() {
                             "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color",
                             "Reshet_Count"})
     DBGrid2->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
+  DBGrid2->view()->horizontalHeader()->setStretchLastSection(true);
   DBGrid2->setFixedSize(kLinesWidth, 240);
   DataCutsBar = DataCuts->createNavigator(this);
   DataCutsBar->setFixedWidth(kLinesWidth);

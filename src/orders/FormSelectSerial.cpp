@@ -254,9 +254,17 @@ void FormSelectSerial::Sel_Serial() {
 
   std::optional<orders::SeriesRow> row;
   store::Recordset* rs = DataSerials->recordset();
-  if (rs && rs->recordCount() > 0 && DataSerials->currentRow() >= 0 && !rs->currentDeleted())
+  if (rs && rs->recordCount() > 0 && DataSerials->currentRow() >= 0) {
+    if (rs->currentDeleted()) {
+      // Deleted since the list was read, here or at another station.
+      MsgBox(QStringLiteral("הסדרה המסומנת נמחקה בינתיים מטבלת הסדרות. סגור את החלון ופתח אותו שוב "
+                            "כדי לראות את הרשימה המעודכנת."),
+             kRefusalFlags, kPickTitle);
+      return;
+    }
     row = orders::SeriesRow{rs->value("Name"), rs->value("Nativ_Num"), rs->value("Kanaf_Num"),
                             rs->value("AutoNum"), rs->value("Sign")};
+  }
 
   orders::MonoblockInput mono;
   mono.ticked = CheckKind->isChecked();
@@ -289,7 +297,7 @@ void FormSelectSerial::Sel_Serial() {
   globals().CurSerialNum = pick.serialNum;
 
   order->FrameDoorMashkof->setVisible(pick.door);
-  globals().IsDoorSeries = r.IsDoorSeries = pick.door;
+  r.IsDoorSeries = pick.door;
   // Bring the order window forward, then put the focus into its next box.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(order->parentWidget()))
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
@@ -298,7 +306,7 @@ void FormSelectSerial::Sel_Serial() {
   next->setFocus();
   next->setSelection(0, static_cast<int>(next->text().length()));
 
-  globals().IsMonoblock = r.IsMonoblock = pick.monoblock;
+  r.IsMonoblock = pick.monoblock;
   if (pick.monoblock) {
     r.MonoWidthCut = pick.monoWidthCut;
     r.MonoHeightCut = pick.monoHeightCut;

@@ -305,7 +305,7 @@ void FormView::CmdOK_Click(FrOrder& order) {
 
 void FormView::CmdView_Click(FrOrder& order) {
   store::Recordset* rs = order.DataAllCuts ? order.DataAllCuts->recordset() : nullptr;
-  if (!rs || rs->recordCount() <= 0 || order.DataAllCuts->currentRow() < 0) return;
+  if (!rs || rs->recordCount() <= 0 || order.DataAllCuts->currentRow() < 0 || rs->currentDeleted()) return;
 
   std::vector<store::Value> columns;
   const int n = static_cast<int>(rs->fields().size());

@@ -28,27 +28,16 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
 
-#if __has_include("orders/FormSelectSerial.h")
 #include "orders/FormSelectSerial.h"
-#define TARVEX_HAS_PICKER 1
-#endif
-#if __has_include("orders/FormView.h")
 #include "orders/FormView.h"
-#define TARVEX_HAS_PREVIEW 1
-#endif
-#if __has_include("orders/FormFindOrder.h")
 #include "orders/FormFindOrder.h"
-#define TARVEX_HAS_FIND_ORDER 1
-#endif
-#if __has_include("orders/DataReport1.h")
 #include "orders/DataReport1.h"
-#define TARVEX_HAS_REPORT 1
-#endif
 
 namespace tarvex {
 
@@ -85,14 +74,10 @@ const QString kNoLinesToClose = QStringLiteral("לא ניתן לסגור הזמ�
 const QString kCloseOrder = QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?");
 const QString kCloseOrderTitle = QStringLiteral("סגירת הזמנה");
 
-// The engine's own words for a write it refused.
-void showEngineError(const store::EngineError& e) {
-  MsgBox(QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(e.number()).arg(q(e.description())), kRefusalFlags);
-}
 
 // A date as the system writes it in short form.
 QString shortDateText(const store::Date& d) {
-  return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat);
+  return tarvex::shortDateText(QDate(d.year, d.month, d.day));
 }
 
 // A graphical button: its small picture above its caption.
@@ -430,8 +415,8 @@ void FrOrder::buildControls() {
                         "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind",
                         "Reshet_Color", "Reshet_Count"})
     DBGrid1->addColumn(QString::fromLatin1(f), QString::fromLatin1(f), false);
-  DBGrid1->setColumnWidth(2, 200);
-  DBGrid1->setColumnWidth(3, 200);
+  DBGrid1->setColumnWidth(2, 170);
+  DBGrid1->setColumnWidth(3, 170);
   // The grid reads right to left like the window, so its first column would
   // stand at the right: show the five in reverse, number at the right edge.
   QHeaderView* columns = DBGrid1->view()->horizontalHeader();
@@ -474,8 +459,9 @@ void FrOrder::buildControls() {
   on(Command2, &FrOrder::Command2_Click);
   connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1_Timer(); }); });
   connect(DataAllCuts, &DataSource::Validate, this, &FrOrder::DataAllCuts_Validate);
-  // A new or refreshed list has its own count.
+  // A new, refreshed or shortened list has its own count.
   connect(DataAllCuts, &DataSource::recordsetChanged, this, &FrOrder::DataAllCuts_Validate);
+  connect(DataAllCuts, &DataSource::rowsChanged, this, &FrOrder::DataAllCuts_Validate);
 
   TextNum[0]->setFocus();
 }
@@ -680,11 +666,9 @@ void FrOrder::CmdClear1_Click() { resetOpeningBoxes(); }
 void FrOrder::CmdDel_Click() {
   if (rowsOf(DataAllCuts) == 0) return;
   if (MsgBox(kDeleteLine, kQuestionFlags, kDeleteLineTitle) != vbYes) return;
-  store::Recordset* rs = DataAllCuts->recordset();
-  if (rs->absolutePosition() < 0) return;  // no line is selected
-  emit DataAllCuts->Validate();
-  rs->deleteCurrent();
-  DataAllCuts->refresh();
+  const int row = DataAllCuts->currentRow();
+  if (row < 0) return;  // no line is selected
+  DataAllCuts->deleteRows({row});  // and reads the list again
 }
 
 void FrOrder::CmdDelAll_Click() {
@@ -750,7 +734,6 @@ void FrOrder::CmdPrint_Click() {
   DataCut->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
   orders::renumberLines(*DataCut->recordset());
 
-#ifdef TARVEX_HAS_REPORT
   std::shared_ptr<store::Database> cn;
   OpenReportConnection(cn, globals().DbPath);
   globals().SqlText = orders::printLinesSql(order);
@@ -764,40 +747,19 @@ void FrOrder::CmdPrint_Click() {
   report->setHeaderCaption(QStringLiteral("LabelAddress"), TextCustomerAddress->text());
   report->setHeaderCaption(QStringLiteral("LabelTel"), TextCustomerTel->text());
   report->Show();
-#endif
 }
 
 // ---- Other windows -------------------------------------------------------------
 
-void FrOrder::CmdPicSerial_Click() {
-#ifdef TARVEX_HAS_PICKER
-  FormSelectSerial::Open();
-#endif
-}
+void FrOrder::CmdPicSerial_Click() { FormSelectSerial::Open(); }
 
 void FrOrder::CmdFindOrder_Click() {
-#ifdef TARVEX_HAS_FIND_ORDER
   tarvex::window<FormFindOrder>()->exec();
-#endif
   DataAllCuts_Validate();
 }
 
-void FrOrder::CmdOK_Click() {
-#ifdef TARVEX_HAS_PREVIEW
-  FormView::CmdOK_Click(*this);
-#else
-  if (globals().CurSerialNum == 0) {
-    MsgBox(kNoSeries, kRefusalFlags, kSeriesTitle);
-    return;
-  }
-  CalcCutSizes();
-#endif
-}
+void FrOrder::CmdOK_Click() { FormView::CmdOK_Click(*this); }
 
-void FrOrder::CmdView_Click() {
-#ifdef TARVEX_HAS_PREVIEW
-  FormView::CmdView_Click(*this);
-#endif
-}
+void FrOrder::CmdView_Click() { FormView::CmdView_Click(*this); }
 
 }  // namespace tarvex

@@ -29,13 +29,6 @@ LineCalc& lineCalc() {
   return r;
 }
 
-std::optional<double> twoBoxValue(const std::string& whole, const std::string& hundredths) {
-  auto w = parseDecimal(whole);
-  auto h = parseDecimal(hundredths);
-  if (!w || !h) return std::nullopt;
-  return *w + *h / 100;
-}
-
 void calcOpening(LineCalc& r, double W, double H) {
   r.OpenWidth = W;
   r.OpenHeight = H;

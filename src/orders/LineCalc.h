@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "entry/NumberText.h"
+
 namespace tarvex::orders {
 
 // A slot that holds nothing, a 16-bit integer, a double or a text.
@@ -74,7 +76,6 @@ enum class CalcRefusal { None, NoSashes, NoSlatThickness };
 CalcRefusal checkDivisors(const LineCalc& r, const SeriesAmounts& s);
 
 // Reads a two-box number: decimal whole part + decimal hundredths / 100.
-// nullopt when either text is not a number.
-std::optional<double> twoBoxValue(const std::string& whole, const std::string& hundredths);
+using tarvex::twoBoxValue;
 
 }  // namespace tarvex::orders

@@ -87,11 +87,14 @@ class NavigatorBar : public QFrame {
     return b;
   }
   void arrows() {
+    // The arrows point the way the rows move on screen; the embedding keeps a
+    // right-to-left painter from mirroring them a second time.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    first_->setText(rtl ? QStringLiteral(">|") : QStringLiteral("|<"));
-    previous_->setText(rtl ? QStringLiteral(">") : QStringLiteral("<"));
-    next_->setText(rtl ? QStringLiteral("<") : QStringLiteral(">"));
-    last_->setText(rtl ? QStringLiteral("|<") : QStringLiteral(">|"));
+    auto fixed = [](const char* arrow) { return QChar(0x202A) + QString::fromLatin1(arrow) + QChar(0x202C); };
+    first_->setText(fixed(rtl ? ">|" : "|<"));
+    previous_->setText(fixed(rtl ? ">" : "<"));
+    next_->setText(fixed(rtl ? "<" : ">"));
+    last_->setText(fixed(rtl ? "|<" : ">|"));
   }
 };
 

@@ -33,7 +33,7 @@ QString lockedText() {
 
 void DbErrorHandler(int ErrNum, const QString& description, const QString& programFolder) {
   const QString title = QStringLiteral("שגיאה");
-  const QString first = QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(ErrNum).arg(description);
+  const QString first = engineErrorText(ErrNum, description);
   switch (ErrNum) {
     case 0:
     case 32755:

@@ -24,6 +24,7 @@
 #include "catalogue/FrSerials.h"
 #include "orders/FormFindOrder.h"
 #include "orders/FrOrder.h"
+#include "orders/LineCalc.h"
 #include "shell/DataSource.h"
 #include "shell/DbErrorHandler.h"
 #include "shell/MainFrame.h"
@@ -170,8 +171,9 @@ void MDITarv::refreshClock() {
 
 bool MDITarv::MDIForm_Load(const QString& programFolder) {
   auto& g = globals();
-  g.IsMonoblock = false;
-  g.IsDoorSeries = false;
+  // The flags of the line being entered live with the line-calculation record.
+  orders::lineCalc().IsMonoblock = false;
+  orders::lineCalc().IsDoorSeries = false;
   setWindowTitle(programTitle());
   const QString folder = QDir(programFolder).absolutePath();
   g.DbPath = (folder + QStringLiteral("/Aluminium.mdb")).toStdString();

@@ -20,9 +20,10 @@ QPointer<MDITarv> g_main;
 
 QWidget* startProgram(const QString& programFolder) {
   g_ended = false;
+  // Every window reads right to left; painters take their text direction from here.
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
   auto* w = new MDITarv;
   g_main = w;
-  w->setAttribute(Qt::WA_DeleteOnClose);
   if (!w->MDIForm_Load(programFolder)) {
     delete w;
     return nullptr;
@@ -51,9 +52,16 @@ void endProgram() {
 
 bool programEnded() { return g_ended; }
 
+QString engineErrorText(int number, const QString& description) {
+  return QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(number).arg(description);
+}
+
+void showEngineError(const store::EngineError& e) {
+  MsgBox(engineErrorText(e.number(), QString::fromStdString(e.description())), kRefusalFlags);
+}
+
 void reportUncaught(const store::EngineError& e) {
-  MsgBox(QStringLiteral("שגיאה מספר: (%1) - תאור: %2").arg(e.number()).arg(QString::fromStdString(e.description())),
-         kRefusalFlags);
+  showEngineError(e);
   endProgram();
 }
 

@@ -19,6 +19,11 @@ void endProgram();
 // True once endProgram() has run (until the next startProgram).
 bool programEnded();
 
+// "שגיאה מספר: (n) - תאור: description": how the program states an engine error.
+QString engineErrorText(int number, const QString& description);
+// Shows an engine error in the refusal box.
+void showEngineError(const store::EngineError& e);
+
 // An engine error that no step caught: shows its number and description, then ends the program.
 void reportUncaught(const store::EngineError& e);
 

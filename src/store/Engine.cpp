@@ -89,7 +89,8 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
     case SQLITE_LOCKED:
       if (opening)
         return {err::DatabaseLocked, "The file '" + path + "' is locked by another station; it cannot be opened."};
-      return {err::CouldNotLock, "Could not update " + q + "; it is locked by another station."};
+      return {err::CouldNotLock,
+              (what == path ? "The file " : "The table ") + q + " is locked by another station; try again later."};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return {err::NotADatabase, "Unrecognized database format '" + path + "'."};
@@ -429,7 +430,8 @@ ColumnInfo readColumns(const Database& db, const std::string& table) {
 // The columns as a statement on the table describes them, with no access to the file;
 // `table` becomes the table's name as created. Fails with 3078 when there is no such table.
 ColumnInfo preparedColumns(const Database& db, std::string& table) {
-  Statement st(db, "SELECT * FROM " + quoteName(table), table);
+  // Not kept prepared: a kept statement would go on describing the columns it was made with.
+  Statement st(db, "SELECT * FROM " + quoteName(table), table, false);
   sqlite3_stmt* s = st.handle();
   const int n = sqlite3_column_count(s);
   if (n > 0 && sqlite3_column_table_name(s, 0)) table = sqlite3_column_table_name(s, 0);
@@ -798,31 +800,24 @@ void TableDef::deleteField(const std::string& name) {
 
 std::vector<IndexDef> TableDef::indexes() const {
   std::vector<IndexDef> result;
-  for (const auto& f : readColumns(*db_, name_).fields)
+  std::string table = name_;
+  for (const auto& f : preparedColumns(*db_, table).fields)
     if (f.autoNumber) result.push_back(IndexDef{"PrimaryKey", {f.name}, true});
-  std::vector<std::string> names;
-  {
-    Statement st(*db_, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
-                 name_);
-    st.bind(1, Value(name_));
-    while (st.step()) names.push_back(st.text(0));
-  }
-  for (const auto& n : names) {
-    IndexDef idx;
-    idx.name = n;
-    {
-      Statement st(*db_, "SELECT \"unique\", origin FROM pragma_index_list(?1) WHERE name = ?2", name_);
-      st.bind(1, Value(name_));
-      st.bind(2, Value(n));
-      if (st.step()) {
-        idx.unique = st.int64(0) != 0;
-        if (st.text(1) == "pk") idx.name = "PrimaryKey";
-      }
+  // Every index with its columns in one statement, in the order the indexes were made.
+  Statement st(*db_,
+               "SELECT m.name, l.\"unique\", l.origin, i.name FROM sqlite_master AS m "
+               "JOIN pragma_index_list(?1) AS l ON l.name = m.name JOIN pragma_index_info(m.name) AS i "
+               "WHERE m.type = 'index' ORDER BY m.rowid, i.seqno",
+               name_);
+  st.bind(1, Value(name_));
+  std::string last;
+  while (st.step()) {
+    std::string name = st.text(0);
+    if (result.empty() || name != last) {
+      last = name;
+      result.push_back(IndexDef{st.text(2) == "pk" ? "PrimaryKey" : name, {}, st.int64(1) != 0});
     }
-    Statement st(*db_, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", name_);
-    st.bind(1, Value(n));
-    while (st.step()) idx.columns.push_back(st.text(0));
-    result.push_back(std::move(idx));
+    result.back().columns.push_back(st.text(3));
   }
   return result;
 }

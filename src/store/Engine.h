@@ -196,7 +196,8 @@ class Recordset {
   // Table recordsets: the current index by name ("PrimaryKey" etc.); rows then run in its order.
   void setIndex(const std::string& indexName);
   const std::string& index() const { return index_; }
-  // Seek "=" on the current index's first column; NoMatch when nothing matches.
+  // Seek "=" on the current index's first column; NoMatch when nothing matches, and then
+  // no row is current (eof). Finds rows added since the recordset was opened too.
   void seek(const Value& key);
   bool noMatch() const { return noMatch_; }
 
@@ -205,7 +206,9 @@ class Recordset {
   int fieldIndex(const std::string& name) const;  // case-insensitive; -1 if none
   Value value(const std::string& name) const;
   Value value(int position) const;
-  // Only between addNew()/edit() and update().
+  // Only between addNew()/edit() and update() (else 3020). The value is converted to the
+  // column's type at once: 3421 when it cannot be, 3349 out of range, 3163 for a text longer
+  // than the column, 3164 for an AutoNumber; a refused value leaves the pending row unchanged.
   void setValue(const std::string& name, const Value& v);
   void setValue(int position, const Value& v);
 

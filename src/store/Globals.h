@@ -7,9 +7,6 @@
 namespace tarvex {
 
 struct Globals {
-  // The line being entered: set by the series picker, read by the cut computation.
-  bool IsMonoblock = false;
-  bool IsDoorSeries = false;
   std::string DbPath;    // program folder + "/Aluminium.mdb"
   std::string LogoPath;  // program folder + "/Logo.jpg"
   std::string SqlText;   // the statement last built for a data source

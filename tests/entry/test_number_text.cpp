@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entry/NumberText.h"
+#include "store/Value.h"
 
 using namespace tarvex;
 
@@ -42,7 +43,7 @@ TEST(NumberText, ParseDecimalTakesSignedDecimalsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto got = parseDecimal(c.text);
+    const auto got = store::parseDecimal(c.text);
     ASSERT_EQ(got.has_value(), c.value.has_value());
     if (got) {
       EXPECT_DOUBLE_EQ(*got, *c.value);

@@ -29,7 +29,8 @@ inline void makeDatabase(const QTemporaryDir& dir) {
   sqlite3* db = nullptr;
   QVERIFY(sqlite3_open(path.c_str(), &db) == SQLITE_OK);
   char* error = nullptr;
-  const int rc = sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, &error);
+  const std::string script = "BEGIN;\n" + schema.str() + "\nCOMMIT;";
+  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
   const QString message = error ? QString::fromUtf8(error) : QString();
   sqlite3_free(error);
   sqlite3_close(db);

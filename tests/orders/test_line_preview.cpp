@@ -56,8 +56,8 @@ class TestLinePreview : public QObject {
   // The order window set for a line of the series: as a pick leaves it.
   void chooseSeries(std::int16_t serial, const QString& name, bool door) {
     globals().CurSerialNum = serial;
-    globals().IsDoorSeries = lineCalc().IsDoorSeries = door;
-    globals().IsMonoblock = lineCalc().IsMonoblock = false;
+    lineCalc().IsDoorSeries = door;
+    lineCalc().IsMonoblock = false;
     order_->LabelSerial->setText(name);
     order_->FrameDoorMashkof->setVisible(door);
   }
@@ -297,6 +297,11 @@ class TestLinePreview : public QObject {
     QVERIFY(view->LabelDate->geometry().right() < view->Label17->geometry().left());
     QVERIFY(view->Label17->x() < view->width() / 3);
     QVERIFY(view->LabelName->geometry().right() < view->Label13->geometry().left());
+
+    // Enter presses the button that has the focus.
+    view->CmdClose->setFocus();
+    QTest::keyClick(view->CmdClose, Qt::Key_Return);
+    QTRY_VERIFY(!loadedWindow<FormView>());
   }
 
   void closingDestroysAndTheNextFeedStartsBlank() {

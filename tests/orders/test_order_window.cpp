@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+#include "shell/ShortDate.h"
 #include <memory>
 
 #include "../store/TestDb.h"
@@ -63,7 +65,7 @@ QWidget* nextTabStop(QWidget* from) {
   return nullptr;
 }
 
-QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString today() { return tarvex::shortDateText(QDate::currentDate()); }
 
 }  // namespace
 
@@ -90,8 +92,8 @@ class TestOrderWindow : public QObject {
     globals().CurSerialNum = static_cast<std::int16_t>(v.toInt());
     w->LabelSerial->setText(QString::fromUtf8(name));
     auto& r = orders::lineCalc();
-    globals().IsDoorSeries = r.IsDoorSeries = door;
-    globals().IsMonoblock = r.IsMonoblock = mono;
+    r.IsDoorSeries = door;
+    r.IsMonoblock = mono;
     w->FrameDoorMashkof->setVisible(door);
     if (mono) {
       r.MonoWidthCut = 2.8;
@@ -148,7 +150,6 @@ class TestOrderWindow : public QObject {
         "('דלת', 0, 0, 3, -5, -10, -15, 1, -6, 1, 2, 'd2000'), "
         "('אפס כנפות', 0, 0, 3, -5, -10, -15, 1, -6, 1, 0, NULL)");
     orders::lineCalc() = orders::LineCalc{};
-    globals().IsMonoblock = globals().IsDoorSeries = false;
     globals().CurSerialNum = 0;
   }
 
@@ -168,7 +169,7 @@ class TestOrderWindow : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("הזמנות"));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
-    QCOMPARE(w->LabelOrderDate->text(), QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
+    QCOMPARE(w->LabelOrderDate->text(), tarvex::shortDateText(QDate(2024, 5, 1)));
     QCOMPARE(w->TextCustomerName->text(), QStringLiteral("דני כהן"));
     QCOMPARE(w->TextCustomerAddress->text(), QString());  // Null
     QCOMPARE(w->TextCustomerTel->text(), QStringLiteral("03-5551234"));

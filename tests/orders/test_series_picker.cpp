@@ -224,7 +224,7 @@ class TestSeriesPicker : public QObject {
     addSeries();
     seedMonoblockFields();
     const orders::LineCalc before = lineCalc();
-    globals().IsMonoblock = lineCalc().IsMonoblock = true;
+    lineCalc().IsMonoblock = true;
     order_->LabelKind->setText(QStringLiteral("מונו בלוק : 30"));
     FormSelectSerial* w = openPicker();
     w->CmdPic->click();
@@ -234,8 +234,8 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(order_->LabelKanaf->text(), QStringLiteral("2"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(1));
     QVERIFY(order_->FrameDoorMashkof->isHidden());
-    QVERIFY(!globals().IsDoorSeries && !lineCalc().IsDoorSeries);
-    QVERIFY(!globals().IsMonoblock && !lineCalc().IsMonoblock);
+    QVERIFY(!lineCalc().IsDoorSeries);
+    QVERIFY(!lineCalc().IsMonoblock);
     QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
     QCOMPARE(lineCalc().MonoWidthCut, before.MonoWidthCut);
     QCOMPARE(lineCalc().MonoHeightCut, before.MonoHeightCut);
@@ -263,7 +263,7 @@ class TestSeriesPicker : public QObject {
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       const QString what = c.sign ? QString::fromLatin1(c.sign) : QStringLiteral("Null");
       QVERIFY2(order_->FrameDoorMashkof->isVisible() == c.door, qPrintable(what));
-      QVERIFY2(globals().IsDoorSeries == c.door && lineCalc().IsDoorSeries == c.door, qPrintable(what));
+      QVERIFY2(lineCalc().IsDoorSeries == c.door, qPrintable(what));
       QLineEdit* box = order_->TextNum[c.door ? 4 : 0];
       QVERIFY2(order_->window()->focusWidget() == box, qPrintable(what));
       QCOMPARE(box->selectedText(), box->text());
@@ -277,8 +277,8 @@ class TestSeriesPicker : public QObject {
     tick(w);
     w->CmdPic->click();
     auto& r = lineCalc();
-    QVERIFY(globals().IsMonoblock && r.IsMonoblock);
-    QVERIFY(globals().IsDoorSeries && r.IsDoorSeries);
+    QVERIFY(r.IsMonoblock);
+    QVERIFY(r.IsDoorSeries);
     QCOMPARE(r.MonoWidthCut, Tagged(2.8));
     QCOMPARE(r.MonoHeightCut, 18.0);
     QCOMPARE(r.UThick, Tagged(std::string("6.5")));
@@ -353,21 +353,25 @@ class TestSeriesPicker : public QObject {
     QTest::addColumn<int>("badBox");        // -1: none; else this box gets "x" with the box ticked
     QTest::addColumn<bool>("closeOrder");
     QTest::addColumn<QString>("inMessage");
-    QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה");
+    QTest::addColumn<QString>("afterOpening");  // a statement run while the picker is open
+    QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה") << QString();
     QTest::newRow("null name") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (NULL, 1, 2)")
-                               << -1 << false << QStringLiteral("שם סדרה");
+                               << -1 << false << QStringLiteral("שם סדרה") << QString();
     QTest::newRow("null tracks") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
-                                 << -1 << false << QStringLiteral("מס. נתיב");
+                                 << -1 << false << QStringLiteral("מס. נתיב") << QString();
     QTest::newRow("null sashes") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
-                                 << -1 << false << QStringLiteral("מס. כנף");
+                                 << -1 << false << QStringLiteral("מס. כנף") << QString();
     QTest::newRow("key above 32767")
         << QStringLiteral("INSERT INTO Serials (AutoNum, Name, Nativ_Num, Kanaf_Num) VALUES (32768, 'א', 1, 2)") << -1
-        << false << QStringLiteral("32767");
+        << false << QStringLiteral("32767") << QString();
     const QString good = QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, 2)");
-    QTest::newRow("width deduction") << good << 1 << false << QStringLiteral("הורדה מהרוחב");
-    QTest::newRow("height deduction") << good << 2 << false << QStringLiteral("הורדה מהגובה");
-    QTest::newRow("slat thickness") << good << 5 << false << QStringLiteral("עובי שלב");
-    QTest::newRow("order window closed") << good << -1 << true << QStringLiteral("חלון ההזמנות");
+    QTest::newRow("width deduction") << good << 1 << false << QStringLiteral("הורדה מהרוחב") << QString();
+    QTest::newRow("height deduction") << good << 2 << false << QStringLiteral("הורדה מהגובה") << QString();
+    QTest::newRow("slat thickness") << good << 5 << false << QStringLiteral("עובי שלב") << QString();
+    QTest::newRow("order window closed") << good << -1 << true << QStringLiteral("חלון ההזמנות") << QString();
+    QTest::newRow("row deleted meanwhile")
+        << good + QStringLiteral("; ") + good << -1 << false << QStringLiteral("נמחקה")
+        << QStringLiteral("DELETE FROM Serials WHERE AutoNum = 2");
   }
 
   void picksThatCannotCompleteAreRefusedAndThePickerStays() {
@@ -375,9 +379,14 @@ class TestSeriesPicker : public QObject {
     QFETCH(int, badBox);
     QFETCH(bool, closeOrder);
     QFETCH(QString, inMessage);
-    if (!rows.isEmpty()) fixture::sql(rows.toStdString());
+    QFETCH(QString, afterOpening);
+    for (const QString& statement : rows.split(u';', Qt::SkipEmptyParts)) fixture::sql(statement.toStdString());
     FormSelectSerial* w = openPicker();
     QVERIFY(w);
+    if (!afterOpening.isEmpty()) {
+      fixture::sql(afterOpening.toStdString());
+      mark(w, 1);
+    }
     if (badBox >= 0) {
       tick(w);
       w->TextNum[badBox]->setText(QStringLiteral("x"));
@@ -399,7 +408,7 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(loadedWindow<FormSelectSerial>(), w);
     QVERIFY(w->isVisible());
     QCOMPARE(globals().CurSerialNum, std::int16_t(0));
-    QVERIFY(!lineCalc().IsMonoblock && !globals().IsMonoblock);
+    QVERIFY(!lineCalc().IsMonoblock);
     if (order_) {
       QCOMPARE(order_->LabelSerial->text(), QString());
       QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "shell/ShortDate.h"
 #include <cmath>
 
 #include "shell/report/Report.h"
@@ -80,7 +82,7 @@ class TestReportEngine : public QObject {
     QTest::newRow("text") << QVariant(QStringLiteral("אור")) << "אור";
     QTest::newRow("null") << QVariant() << "";
     QTest::newRow("date") << QVariant(QDate(2024, 3, 5))
-                          << QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+                          << tarvex::shortDateText(QDate(2024, 3, 5));
   }
   void generalForm() {
     QFETCH(QVariant, value);

@@ -566,10 +566,12 @@ TEST(Engine, TableWithItsOnlyColumnDeleted) {
   EXPECT_EQ(db->scalar("SELECT count(*) FROM pragma_table_info('Orders')"), Value(4));
 
   // Existing rows read an appended Boolean column as false.
+  EXPECT_EQ(db->openTable("Old")->fields().size(), 1u);
   auto old = db->tableDef("Old");
   old.appendField({"Flag", FieldType::Boolean});
   old.appendField({"Note", FieldType::Text, 10});
   auto rs = db->openTable("Old");
+  EXPECT_EQ(rs->fields().size(), 3u);
   EXPECT_EQ(rs->value("Flag"), Value(false));
   EXPECT_TRUE(rs->value("Note").isNull());
   EXPECT_EQ(rs->value("X"), Value(1));

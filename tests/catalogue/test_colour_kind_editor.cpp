@@ -1,0 +1,192 @@
+// The kinds-and-colours editor: eight grids in their places, names added in
+// the foot row, changed in place and deleted, over-long names refused, a name
+// still being typed kept when the window closes, and the order window's lists
+// offering what was added.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+
+#include "CatalogueTestKit.h"
+#include "catalogue/FrColorKind.h"
+#include "orders/FrOrder.h"
+#include "shell/DBCombo.h"
+#include "shell/DBGrid.h"
+#include "shell/DataSource.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
+
+using namespace tarvex;
+using store::Value;
+
+namespace {
+
+QString names(const char* table) {
+  return QString::fromStdString(
+      OpenMyDataBase()->scalar(std::string("SELECT group_concat(Name, ',') FROM (SELECT Name FROM ") + table +
+                               " ORDER BY Code)").toText());
+}
+
+// The name cell of a grid's row (the foot row is rowCount - 1).
+QModelIndex nameCell(DBGrid* grid, int row) { return grid->view()->model()->index(row, 1); }
+
+// Opens the cell's editor in place and types the text into it; Enter writes the row.
+QLineEdit* typeInto(DBGrid* grid, int row, const QString& text, bool enter) {
+  QTableView* view = grid->view();
+  const QModelIndex cell = nameCell(grid, row);
+  QApplication::setActiveWindow(grid->window());  // a message box closing leaves no window active
+  view->setFocus();
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!editor) return nullptr;
+  editor->selectAll();
+  editor->insert(text);
+  if (enter) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits the editor's text on a queued call
+  }
+  return editor;
+}
+
+int footRow(DBGrid* grid) { return grid->view()->model()->rowCount() - 1; }
+
+}  // namespace
+
+class TestColourKindEditor : public QObject {
+  Q_OBJECT
+  std::unique_ptr<testkit::FreshDatabase> fresh_;
+
+ private slots:
+  void init() { fresh_ = std::make_unique<testkit::FreshDatabase>(); }
+  void cleanup() {
+    for (QWidget* w : {static_cast<QWidget*>(loadedWindow<FrColorKind>()), static_cast<QWidget*>(loadedWindow<FrOrder>())})
+      if (w) unloadWindow(w);
+    testkit::settle();
+    fresh_.reset();
+  }
+
+  void eightGridsReadFromTheRight() {
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    QCOMPARE(w->windowTitle(), QStringLiteral("סוגים וצבעים"));
+    const QString captions[8] = {"סוג משקוף", "סוג כנף", "סוג זכוכית", "סוג רשת",
+                                 "צבע משקוף", "צבע כנף", "צבע זכוכית", "צבע רשת"};
+    for (int i = 0; i < 8; ++i) {
+      DBGrid* grid = w->DBGridKind[i];
+      QCOMPARE(grid->objectName(), QStringLiteral("DBGridKind_%1").arg(i));
+      QCOMPARE(grid->caption(), captions[i]);
+      QCOMPARE(grid->columnField(0), QStringLiteral("Code"));
+      QVERIFY(grid->view()->isColumnHidden(0));
+      QCOMPARE(grid->view()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("שם"));
+      QVERIFY(grid->allowAddNew() && grid->allowUpdate() && grid->allowDelete());
+      QCOMPARE(footRow(grid), 0);  // an empty table offers its row for adding
+    }
+    // Kinds above colours; from the right: frame, sash, screen, glass.
+    auto x = [w](int i) { return w->DBGridKind[i]->mapTo(w, QPoint(0, 0)).x(); };
+    auto y = [w](int i) { return w->DBGridKind[i]->mapTo(w, QPoint(0, 0)).y(); };
+    QVERIFY(x(0) > x(1) && x(1) > x(3) && x(3) > x(2));
+    for (int p = 0; p < 4; ++p) {
+      QCOMPARE(x(p + 4), x(p));
+      QVERIFY(y(p + 4) > y(p));
+    }
+    QVERIFY(w->CmdEnd->mapTo(w, QPoint(0, 0)).y() > y(4));
+    QCOMPARE(QApplication::focusWidget(), w->DBGridKind[0]->view());
+  }
+
+  void addRenameDeleteInOneGrid() {
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = w->DBGridKind[4];  // frame colours
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("לבן"), true));
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("שחור"), true));
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("ברונזה"), true));
+    QCOMPARE(names("MashkofColor"), QStringLiteral("לבן,שחור,ברונזה"));
+    QCOMPARE(OpenMyDataBase()->scalar("SELECT COUNT(DISTINCT Code) FROM MashkofColor").toInt(), 3);
+    QCOMPARE(names("MashkofKind"), QString());  // the other tables are untouched
+
+    QVERIFY(typeInto(grid, 0, QStringLiteral("כסף"), true));
+    QCOMPARE(names("MashkofColor"), QStringLiteral("כסף,שחור,ברונזה"));
+
+    // Mark the middle row by its record selector and press Delete.
+    QHeaderView* selectors = grid->view()->verticalHeader();
+    const QPoint middle(selectors->width() / 2, selectors->sectionViewportPosition(1) + selectors->sectionSize(1) / 2);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
+    QTest::keyClick(grid->view(), Qt::Key_Delete);
+    QCOMPARE(names("MashkofColor"), QStringLiteral("כסף,ברונזה"));
+    QCOMPARE(grid->view()->model()->rowCount(), 3);  // two names and the foot row
+  }
+
+  void overLongNameRefused() {
+    OpenMyDataBase()->execute("INSERT INTO GlassKind (Name) VALUES ('שקוף')");
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = w->DBGridKind[2];
+    const QString tooLong(21, QChar(0x05D6));
+    for (int row : {footRow(grid), 0}) {
+      testkit::BoxAnswerer answerer(QMessageBox::Ok);
+      QVERIFY(typeInto(grid, row, tooLong, true));
+      QCOMPARE(answerer.seen.count(), 1);
+      QVERIFY(!answerer.seen.texts[0].isEmpty());
+      QCOMPARE(names("GlassKind"), QStringLiteral("שקוף"));
+    }
+    // Twenty letters fit.
+    QVERIFY(typeInto(grid, footRow(grid), QString(20, QChar(0x05D6)), true));
+    QCOMPARE(names("GlassKind"), QStringLiteral("שקוף,") + QString(20, QChar(0x05D6)));
+  }
+
+  void nameBeingTypedIsKeptOnClosing_data() {
+    QTest::addColumn<bool>("inMainWindow");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("סיים") << true << false;
+    QTest::newRow("close box of the child window") << true << true;
+    QTest::newRow("close box, no main window") << false << true;
+  }
+
+  void nameBeingTypedIsKeptOnClosing() {
+    QFETCH(bool, inMainWindow);
+    QFETCH(bool, byCloseBox);
+    std::unique_ptr<testkit::MainWindow> main;
+    if (inMainWindow) {
+      main = std::make_unique<testkit::MainWindow>(*fresh_);
+      QVERIFY(main->get());
+    }
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr, inMainWindow);
+    DBGrid* grid = w->DBGridKind[7];  // screen colours
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("אפור"), false));
+    if (!byCloseBox)
+      QTest::mouseClick(w->CmdEnd, Qt::LeftButton);
+    else if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+      frame->close();
+    else
+      w->close();
+    testkit::settle();
+    QVERIFY(!loadedWindow<FrColorKind>());
+    QCOMPARE(names("ReshetColor"), QStringLiteral("אפור"));
+  }
+
+  void endOfProgramSavesNothing() {
+    testkit::MainWindow main(*fresh_);
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = w->DBGridKind[7];
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("אפור"), false));
+    endProgram();
+    testkit::settle();
+    QVERIFY(!loadedWindow<FrColorKind>());
+    QCOMPARE(names("ReshetColor"), QString());
+  }
+
+  void orderWindowOffersTheNewName() {
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = w->DBGridKind[4];
+    QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("שמפניה"), true));
+    QTest::mouseClick(w->CmdEnd, Qt::LeftButton);
+    testkit::settle();
+    FrOrder* order = window<FrOrder>();
+    showChild(order);
+    QVERIFY(order->DBComboColor[0]->findText(QStringLiteral("שמפניה")) >= 0);
+    QCOMPARE(names("MashkofColor"), QStringLiteral("שמפניה"));
+  }
+};
+
+QTEST_MAIN(TestColourKindEditor)
+#include "test_colour_kind_editor.moc"

@@ -121,6 +121,9 @@ void deleteAllLines(store::Recordset& rs) {
 
 void renumberLines(store::Recordset& rs) {
   rs.database()->immediate([&] {
+    // Read the order's lines again under the lock, so lines another station
+    // added or deleted since the list was read are numbered as they now stand.
+    rs.requery();
     const int n = rs.recordCount();
     if (n == 0) return;
     rs.moveFirst();

@@ -722,6 +722,40 @@ Value Database::scalar(const std::string& sql, const std::vector<Value>& params)
   return st.step() ? st.column(0) : Value();
 }
 
+namespace {
+// The highest row id a table ever gave is kept in sqlite_sequence, which every
+// file made from our schema has (its counters are there). Null without it.
+Value highestRowIdName(Database& db, const std::string& table) {
+  if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'").toInt() == 0)
+    return Value();
+  // One counter per table whatever the letter case it was named in.
+  return db.scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {Value(table)});
+}
+
+void raiseHighestRowId(Database& db, const Value& name, const Value& high, std::int64_t id) {
+  if (high.isNull())
+    db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {name, Value(id)});
+  else if (high.toInt() < id)
+    db.execute("UPDATE sqlite_sequence SET seq = ? WHERE name = ?", {Value(id), name});
+}
+}  // namespace
+
+std::int64_t Database::nextRowId(const std::string& table) {
+  const std::int64_t id = scalar("SELECT coalesce(max(rowid), 0) FROM " + quoteName(table)).toInt() + 1;
+  const Value name = highestRowIdName(*this, table);
+  if (name.isNull()) return id;
+  const Value high = scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", {name});
+  const std::int64_t next = std::max(id, high.toInt() + 1);
+  raiseHighestRowId(*this, name, high, next);
+  return next;
+}
+
+void Database::retireRowId(const std::string& table, std::int64_t id) {
+  const Value name = highestRowIdName(*this, table);
+  if (name.isNull()) return;
+  raiseHighestRowId(*this, name, scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", {name}), id);
+}
+
 void Database::immediate(const std::function<void()>& work) {
   requireOpen();
   if (transactionDepth_ > 0) {
@@ -1089,11 +1123,23 @@ void Recordset::update() {
       marks += (marks.empty() ? "?" : ", ?");
       values.push_back(pendingSet_[i] ? pendingStore_[i] : toStorage(table_, fields_[i], Value(), false));
     }
-    std::string sql = names.empty() ? "INSERT INTO " + quoteName(table_) + " DEFAULT VALUES"
-                                    : "INSERT INTO " + quoteName(table_) + " (" + names + ") VALUES (" + marks + ")";
-    Statement st(*db_, sql, table_);
-    st.bindAll(values);
-    st.step();
+    const bool hasKey = std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.autoNumber; });
+    db_->immediate([&] {
+      if (!hasKey) {
+        // Row ids are the recordsets' bookmarks. SQLite gives a new row the id of
+        // the newest row if that one was deleted; a station still holding the old
+        // id would then edit or delete the new row. So ids never come back here.
+        const std::int64_t id = db_->nextRowId(table_);
+        names += (names.empty() ? "" : ", ") + std::string("rowid");
+        marks += (marks.empty() ? "?" : ", ?");
+        values.emplace_back(id);
+      }
+      std::string sql = names.empty() ? "INSERT INTO " + quoteName(table_) + " DEFAULT VALUES"
+                                      : "INSERT INTO " + quoteName(table_) + " (" + names + ") VALUES (" + marks + ")";
+      Statement st(*db_, sql, table_);
+      st.bindAll(values);
+      st.step();
+    });
     const bool atEnd = pos_ >= static_cast<int>(keys().size());
     keys().push_back(sqlite3_last_insert_rowid(db_->raw()));
     if (atEnd) pos_ = static_cast<int>(keys().size());
@@ -1131,12 +1177,19 @@ void Recordset::deleteCurrent() {
   requireOpen();
   editMode_ = EditMode::None;
   requireCurrent();
-  Statement st(*db_, "DELETE FROM " + quoteName(table_) + " WHERE rowid = ?1", table_);
-  st.bind(1, Value(keys()[static_cast<std::size_t>(pos_)]));
-  st.step();
+  const std::int64_t id = keys()[static_cast<std::size_t>(pos_)];
+  const bool hasKey = std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.autoNumber; });
+  int changed = 0;
+  db_->immediate([&] {
+    Statement st(*db_, "DELETE FROM " + quoteName(table_) + " WHERE rowid = ?1", table_);
+    st.bind(1, Value(id));
+    st.step();
+    changed = sqlite3_changes(db_->raw());
+    if (changed && !hasKey) db_->retireRowId(table_, id);
+  });
   deletedHere_ = true;
   rowLoaded_ = false;
-  if (sqlite3_changes(db_->raw()) == 0)
+  if (changed == 0)
     recordDeleted(table_);
 }
 

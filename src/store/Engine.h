@@ -151,6 +151,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // rolled back when it throws. Waits on another station's lock up to the busy timeout.
   void immediate(const std::function<void()>& work);
   bool inTransaction() const;
+  // The id for a new row of a table without a key of its own: one above any id
+  // the table ever gave, so a deleted row's id never comes back. Inside a transaction.
+  std::int64_t nextRowId(const std::string& table);
+  // Records that a deleted row's id is used up, also when the layer did not give it.
+  void retireRowId(const std::string& table, std::int64_t id);
 
   sqlite3* raw() const { return db_; }  // for the layer itself and benchmarks
 

@@ -280,6 +280,28 @@ TEST(Engine, DeleteThenMove) {
   EXPECT_EQ(db->scalar("SELECT group_concat(Number) FROM Orders"), Value("3"));
 }
 
+// A station still holding a deleted row must never reach a row added after it:
+// the newest row's id is not given again once that row is deleted.
+TEST(Engine, DeletedRowIdIsNeverGivenToANewRow) {
+  TestDb t;
+  auto a = Database::open(t.path());
+  auto b = Database::open(t.path());
+  for (int n : {1, 2}) addOrder(*a, n);
+  auto held = a->openDynaset("SELECT * FROM Orders ORDER BY Number");  // station A's list
+  ASSERT_EQ(held->recordCount(), 2);
+  auto other = b->openDynaset("SELECT * FROM ORDERS ORDER BY Number");
+  other->moveLast();
+  other->deleteCurrent();  // station B deletes the newest order...
+  other->addNew();         // ...and adds another
+  other->setValue("Number", Value(3));
+  other->update();
+  held->moveLast();        // A still has order 2 in its list and deletes it
+  EXPECT_EQ(errorOf([&] { held->value("Number"); }), err::RecordDeleted);
+  EXPECT_EQ(errorOf([&] { held->deleteCurrent(); }), err::RecordDeleted);
+  EXPECT_EQ(a->scalar("SELECT group_concat(Number) FROM Orders ORDER BY Number"), Value("1,3"));
+  EXPECT_EQ(a->scalar("PRAGMA integrity_check"), Value("ok"));
+}
+
 // Deleting every row in a loop, as "delete all lines" does.
 TEST(Engine, DeleteAllRowsInALoop) {
   TestDb t;

@@ -270,10 +270,7 @@ void FormView::showValues(const orders::LinePreview& v) {
 
 void FormView::CmdOK_Click(FrOrder& order) {
   const QString title = QStringLiteral("בחירת סדרה");
-  if (globals().CurSerialNum == 0) {
-    MsgBox(QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' "), kRefusalFlags, title);
-    return;
-  }
+  if (order.refuseWithoutSeries()) return;
   if (!order.CalcCutSizes()) return;
 
   // The series row on which the computation left DataSerial gives the counts.

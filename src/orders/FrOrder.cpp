@@ -624,10 +624,7 @@ void FrOrder::CmdAdd_Click() {
       return;
     }
   }
-  if (globals().CurSerialNum == 0) {
-    MsgBox(kNoSeries, kRefusalFlags, kSeriesTitle);
-    return;
-  }
+  if (refuseWithoutSeries()) return;
   if (!CalcCutSizes()) return;
 
   orders::LineEntry e;
@@ -750,6 +747,12 @@ void FrOrder::CmdPrint_Click() {
 }
 
 // ---- Other windows -------------------------------------------------------------
+
+bool FrOrder::refuseWithoutSeries() {
+  if (globals().CurSerialNum != 0) return false;
+  MsgBox(kNoSeries, kRefusalFlags, kSeriesTitle);
+  return true;
+}
 
 void FrOrder::CmdPicSerial_Click() { FormSelectSerial::Open(); }
 

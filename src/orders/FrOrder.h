@@ -42,6 +42,8 @@ class FrOrder : public QWidget {
   // (the series is gone, a box is no number, no sashes, slat thickness 0):
   // the reason has then been shown and nothing was computed.
   bool CalcCutSizes();
+  // With no series chosen: the refusal of adding or pre-calculating a line, and true.
+  bool refuseWithoutSeries();
 
   // ---- Event handlers ------------------------------------------------------
   void Form_Load();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "store/Engine.h"
 
@@ -20,10 +21,17 @@ struct OrdersCheckUi {
 // The six columns the check guarantees, in the order it appends them.
 const std::vector<FieldDef>& ordersColumns();
 
+// Works on one handle. A new Orders table (its columns, the temporary column
+// gone, its unique index on Number) is made in one transaction, and a table
+// that a cut-off start left half built (the temporary "SAMPLE" column kept, or
+// no unique index on Number) is completed. A file without the program's other
+// tables is no database of this program: 3343, and nothing is written.
 void BuildOrdersTable(const std::string& MyMdbFile, const OrdersCheckUi& ui);
-// True when the file holds a table of exactly that name (letter case included).
-bool TableExists(const std::string& DbFile, const std::string& TableName, const OrdersCheckUi& ui);
-// "APPEND": adds the column unless the table has one of exactly that name.
-void AlterTableField(TableDef& tdf, const std::string& Action, const FieldDef& field, const OrdersCheckUi& ui);
+// True when the database holds a table of exactly that name (letter case included).
+bool TableExists(Database& db, const std::string& TableName, const OrdersCheckUi& ui);
+// "APPEND": adds the column unless `columns` (the table's columns, read once by
+// the caller and kept up to date here) holds one of exactly that name.
+void AlterTableField(TableDef& tdf, std::vector<FieldDef>& columns, const std::string& Action, const FieldDef& field,
+                     const OrdersCheckUi& ui);
 
 }  // namespace tarvex::store

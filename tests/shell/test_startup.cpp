@@ -89,17 +89,25 @@ class TestStartup : public QObject {
     QTest::addColumn<int>("number");
     QTest::newRow("missing file") << "missing" << 3024;
     QTest::newRow("not a database") << "garbage" << 3343;
+    QTest::newRow("empty file") << "empty" << 3343;
+    QTest::newRow("another program's database") << "foreign" << 3343;
   }
 
   void failuresAtOpenShowTheEngineErrorAndEndBeforeAnyWindow() {
     QFETCH(QString, setup);
     QFETCH(int, number);
     QTemporaryDir dir;
-    if (setup == "garbage") {
-      QFile f(dir.path() + "/Aluminium.mdb");
+    const QString db = dir.path() + "/Aluminium.mdb";
+    if (setup == "garbage" || setup == "empty") {
+      QFile f(db);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(QByteArray(4096, 'x'));
+      if (setup == "garbage") f.write(QByteArray(4096, 'x'));
     }
+    if (setup == "foreign") fixture::execSql(db, "CREATE TABLE Customers (Id INTEGER, Name TEXT);");
+    const QByteArray before = setup == "missing" ? QByteArray() : [&] {
+      QFile f(db);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     BoxWatcher boxes;
     QVERIFY(!startProgram(dir.path()));
     QVERIFY(programEnded());
@@ -108,7 +116,12 @@ class TestStartup : public QObject {
     QVERIFY(!boxes.seen[0].text.contains(QStringLiteral("אין גישה לקובץ")));
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY(!(w->objectName() == QLatin1String("MDITarv") && w->isVisible()));
-    QCOMPARE(QFile::exists(dir.path() + "/Aluminium.mdb"), setup == "garbage");
+    QCOMPARE(QFile::exists(db), setup != "missing");
+    if (setup != "missing") {  // nothing written into it
+      QFile f(db);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), before);
+    }
   }
 
   void tableNamedInOtherCaseIsNotRecognisedAndTheEngineRefusesIt() {

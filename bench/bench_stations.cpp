@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -593,7 +595,7 @@ Step findOrderAndLoad() {
 }
 
 // Printing a 200-line order: the customer details saved, the lines renumbered 1..N in
-// one transaction, and the report's rows read through its own read-only connection.
+// one transaction, and the report's rows read at once through its own read-only connection.
 Step print200Lines() {
   return {[] {
             {
@@ -601,10 +603,9 @@ Step print200Lines() {
               auto order = db->openDynaset(orders::orderRowSql(kPrintOrder));
               orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
             }
-            auto lines = open()->openDynaset(orders::printLinesSql(kPrintOrder));
-            orders::renumberLines(*lines);
-            auto report = Database::openReadOnly(folder().db)->openDynaset(orders::printLinesSql(kPrintOrder));
-            readRows(*report, kPrintLines);
+            orders::renumberLines(*open(), kPrintOrder);
+            const auto report = Database::openReadOnly(folder().db)->readRows(orders::printLinesSql(kPrintOrder));
+            if (report.values.size() != kPrintLines) std::abort();
           },
           [] {
             {

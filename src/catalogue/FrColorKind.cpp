@@ -93,7 +93,7 @@ void FrColorKind::buildControls() {
   setTabOrder(previous, CmdEnd);
   DBGridKind[0]->setFocus();  // the frame's kinds take the keys when the window opens
 
-  connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
+  connectGuarded(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, CmdEnd->text());
 }
 
 void FrColorKind::Form_Load() {

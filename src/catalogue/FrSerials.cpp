@@ -197,11 +197,11 @@ void FrSerials::buildControls() {
   order << TextRem << CmdNew << CmdAdd << CmdUpdate << CmdDelete << CmdEnd << DBGrid1;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(CmdNew, &QPushButton::clicked, this, [this] { guard([this] { CmdNew_Click(); }); });
-  connect(CmdAdd, &QPushButton::clicked, this, [this] { guard([this] { CmdAdd_Click(); }); });
-  connect(CmdUpdate, &QPushButton::clicked, this, [this] { guard([this] { CmdUpdate_Click(); }); });
-  connect(CmdDelete, &QPushButton::clicked, this, [this] { guard([this] { CmdDelete_Click(); }); });
-  connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
+  connectGuarded(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); }, CmdNew->text());
+  connectGuarded(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); }, CmdAdd->text());
+  connectGuarded(CmdUpdate, &QPushButton::clicked, this, [this] { CmdUpdate_Click(); }, CmdUpdate->text());
+  connectGuarded(CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); }, CmdDelete->text());
+  connectGuarded(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, CmdEnd->text());
 }
 
 void FrSerials::Form_Load() {

@@ -14,6 +14,7 @@
 
 #include "entry/Fonts.h"
 #include "shell/MessageBox.h"
+#include "shell/Program.h"
 
 namespace tarvex {
 
@@ -238,8 +239,9 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
 
   preview_ = new report::ReportView(report_.get(), this);
   preview_->setObjectName(QStringLiteral("Preview"));
-  connect(preview_, &report::ReportView::currentPageChanged, this, &DataReport1::updatePageLabel);
-  connect(preview_, &report::ReportView::previewChanged, this, &DataReport1::updatePageLabel);
+  connectGuarded(preview_, &report::ReportView::currentPageChanged, this, [this] { updatePageLabel(); },
+                 windowTitle());
+  connectGuarded(preview_, &report::ReportView::previewChanged, this, [this] { updatePageLabel(); }, windowTitle());
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("Toolbar"));
@@ -247,7 +249,7 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
   auto add = [&](const char* name, const QString& text, auto slot) {
     QAction* a = bar->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, slot);
+    connectGuarded(a, &QAction::triggered, this, slot, text);
     return a;
   };
   add("CmdPrint", QStringLiteral("הדפס..."), [this] { CmdPrint_Click(); });

@@ -57,6 +57,8 @@ class DataReport1 : public QWidget {
   void setDataSource(std::unique_ptr<store::Recordset> rows) {
     setRows(report::recordsetRows(std::move(rows)));
   }
+  // The same with rows that one statement read, which later passes show unchanged.
+  void setDataSource(store::Database::Rows rows) { setRows(report::statementRows(std::move(rows))); }
   void setRows(std::unique_ptr<report::RowSource> rows);
   // The logo picture, fitted into its area keeping its proportions; a missing
   // file or a file that is not a picture leaves the area empty.

@@ -29,11 +29,21 @@ namespace {
 constexpr int kOrdersWidth = 940;
 constexpr int kLinesWidth = 620;
 
-// The Number of the orders list's current row; nullopt when no order is current.
-std::optional<std::int64_t> currentNumber(const DataSource* orders) {
+// The Number of the orders list's current row, as stored; nullopt when no order is current.
+std::optional<store::Value> currentNumber(const DataSource* orders) {
   const store::Recordset* rs = orders->recordset();
   if (!rs || orders->currentRow() < 0) return std::nullopt;
-  return rs->value("Number").toInt();
+  return rs->value("Number");
+}
+
+// The lines of the order numbered `number`; a Null or broken number names no order's lines.
+void listLines(DataSource* lines, const store::Value& number) {
+  if (number.kind() != store::Value::Kind::Int) {
+    lines->setRecordset(nullptr);
+    return;
+  }
+  globals().SqlText = orders::linesByDateSql(number.toInt());
+  lines->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
 }
 
 QPushButton* dialogButton(const char* name, const QString& caption, QStyle::StandardPixmap picture, QWidget* parent) {
@@ -148,11 +158,12 @@ void FormFindOrder::buildControls() {
   setTabOrder(DBGrid2, CmdClose);
   setTabOrder(CmdClose, CmdPic);
 
-  connect(DataOrders, &DataSource::Validate, this, &FormFindOrder::DataOrders_Validate);
-  connect(TimerGetOrder, &QTimer::timeout, this, [this] { guard([this] { TimerGetOrder_Timer(); }); });
-  connect(CmdPic, &QPushButton::clicked, this, [this] { guard([this] { CmdPic_Click(); }); });
-  connect(DBGrid1, &DBGrid::DblClick, this, [this] { guard([this] { DBGrid1_DblClick(); }); });
-  connect(CmdClose, &QPushButton::clicked, this, &FormFindOrder::CmdClose_Click);
+  const QString lines = DBGrid2->caption();
+  connectGuarded(DataOrders, &DataSource::Validate, this, [this] { DataOrders_Validate(); }, lines);
+  connectGuarded(TimerGetOrder, &QTimer::timeout, this, [this] { TimerGetOrder_Timer(); }, lines);
+  connectGuarded(CmdPic, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
+  connectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, CmdPic->text());
+  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
 }
 
 void FormFindOrder::Form_Load() {
@@ -174,8 +185,7 @@ void FormFindOrder::GetOrders() {
   // With no order at all both lists stay empty.
   const auto number = currentNumber(DataOrders);
   if (!number) return;
-  globals().SqlText = orders::linesByDateSql(*number);
-  DataCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  listLines(DataCuts, *number);
 }
 
 void FormFindOrder::DataOrders_Validate() {
@@ -191,22 +201,15 @@ void FormFindOrder::Get_Order() {
   if (!isVisible()) return;
   const auto number = currentNumber(DataOrders);
   if (!number) return;
-  globals().SqlText = orders::linesByDateSql(*number);
-  DataCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  DBGrid2->setCaption(QStringLiteral("שורות בהזמנה : ") + QString::number(*number));
+  listLines(DataCuts, *number);
+  DBGrid2->setCaption(QStringLiteral("שורות בהזמנה : ") + QString::fromStdString(number->toText()));
 }
 
 void FormFindOrder::Sel_Order() {
   const auto number = currentNumber(DataOrders);
   if (!number) return;  // no order to load
-  if (*number > store::kLastOrderNumber) {
-    MsgBox(QStringLiteral("לא ניתן לטעון את הזמנה מספר %1.\rהתוכנה מטפלת רק בהזמנות שמספרן עד %2.")
-               .arg(*number)
-               .arg(store::kLastOrderNumber),
-           kRefusalFlags, QStringLiteral("חיפוש הזמנה"));
-    return;
-  }
-  globals().CurOrderNum = static_cast<std::int16_t>(*number);
+  // A number the program cannot carry is refused here, before anything changes.
+  globals().CurOrderNum = store::orderNumberOf(*number);
   FrOrder* order = tarvex::window<FrOrder>();  // a new order window reads CurOrderNum as it loads
   order->GetOrderDetails(globals().CurOrderNum);
   showChild(order);

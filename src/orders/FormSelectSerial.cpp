@@ -96,21 +96,22 @@ void FormSelectSerial::buildControls() {
   DBGrid1->setColumnWidth(2, 210);
   DBGrid1->setMinimumWidth(400);
   DBGrid1->setDataSource(DataSerials);
-  connect(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); });
-  connect(DBGrid1, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); });
+  connectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
+  connectGuarded(DBGrid1, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
+                 QStringLiteral("בחר"));
 
   CmdPic = createPictureButton(QStringLiteral("CmdPic"), QStringLiteral("בחר"),
                                style()->standardIcon(QStyle::SP_DialogApplyButton), this);
   CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"),
                                  style()->standardIcon(QStyle::SP_DialogCloseButton), this);
-  connect(CmdPic, &QToolButton::clicked, this, [this] { CmdPic_Click(); });
-  connect(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); });
+  connectGuarded(CmdPic, &QToolButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
+  connectGuarded(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
 
   // The monoblock part, left-hand.
   CheckKind = new QCheckBox(QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"), this);
   CheckKind->setObjectName(QStringLiteral("CheckKind"));
   CheckKind->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-  connect(CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); });
+  connectGuarded(CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); }, QStringLiteral("מונובלוק"));
 
   FrameMonoblock = new QGroupBox(QStringLiteral("נתוני  מונובלוק"), this);
   FrameMonoblock->setObjectName(QStringLiteral("FrameMonoblock"));
@@ -120,7 +121,8 @@ void FormSelectSerial::buildControls() {
   ComboMonoBlock->setObjectName(QStringLiteral("ComboMonoBlock"));
   for (const orders::MonoblockPreset& p : orders::kMonoblockPresets) ComboMonoBlock->addItem(q(p.kind));
   ComboMonoBlock->setCurrentIndex(-1);
-  connect(ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); });
+  connectGuarded(ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); },
+                 QStringLiteral("סוג מונובלוק"));
 
   Combo_U_Thick = new QComboBox(FrameMonoblock);
   Combo_U_Thick->setObjectName(QStringLiteral("Combo_U_Thick"));

@@ -162,8 +162,8 @@ void FormView::buildControls() {
     sp.setRetainSizeWhenHidden(true);
     b->setSizePolicy(sp);
   }
-  connect(CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); });
-  connect(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); });
+  connectGuarded(CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); }, CmdPrint->text());
+  connectGuarded(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
 
   // Title at the top centre, the date at the top left.
   auto* top = new QGridLayout;

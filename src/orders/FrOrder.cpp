@@ -443,7 +443,7 @@ void FrOrder::buildControls() {
 
   // Events.
   auto on = [this](QPushButton* b, void (FrOrder::*handler)()) {
-    connect(b, &QPushButton::clicked, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
+    connectGuarded(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); }, b->text());
   };
   on(CmdPicSerial, &FrOrder::CmdPicSerial_Click);
   on(CmdClear1, &FrOrder::CmdClear1_Click);
@@ -457,11 +457,12 @@ void FrOrder::buildControls() {
   on(CmdDel, &FrOrder::CmdDel_Click);
   on(CmdDelAll, &FrOrder::CmdDelAll_Click);
   on(Command2, &FrOrder::Command2_Click);
-  connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1_Timer(); }); });
-  connect(DataAllCuts, &DataSource::Validate, this, &FrOrder::DataAllCuts_Validate);
+  const QString lines = DBGrid1->caption();
+  connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); }, lines);
+  connectGuarded(DataAllCuts, &DataSource::Validate, this, [this] { DataAllCuts_Validate(); }, lines);
   // A new, refreshed or shortened list has its own count.
-  connect(DataAllCuts, &DataSource::recordsetChanged, this, &FrOrder::DataAllCuts_Validate);
-  connect(DataAllCuts, &DataSource::rowsChanged, this, &FrOrder::DataAllCuts_Validate);
+  connectGuarded(DataAllCuts, &DataSource::recordsetChanged, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(DataAllCuts, &DataSource::rowsChanged, this, [this] { DataAllCuts_Validate(); }, lines);
 
   TextNum[0]->setFocus();
 }
@@ -728,13 +729,15 @@ void FrOrder::CmdPrint_Click() {
   if (rowsOf(DataAllCuts) <= 0) return;
   const std::int16_t order = globals().CurOrderNum;
   globals().SqlText = orders::printLinesSql(order);
-  DataCut->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  orders::renumberLines(*DataCut->recordset());
+  auto db = OpenMyDataBase();
+  DataCut->setRecordset(db->openDynaset(globals().SqlText));
+  orders::renumberLines(*db, order);
 
   std::shared_ptr<store::Database> cn;
   OpenReportConnection(cn, globals().DbPath);
   globals().SqlText = orders::printLinesSql(order);
-  auto rows = cn->openDynaset(globals().SqlText);
+  // The lines as one read gives them: a line another station deletes later stays on the report.
+  auto rows = cn->readRows(globals().SqlText);
   DataReport1* report = tarvex::window<DataReport1>();
   report->setDataSource(std::move(rows));
   if (QFileInfo::exists(q(globals().LogoPath))) report->setLogo(q(globals().LogoPath));

@@ -113,26 +113,25 @@ void deleteAllLines(store::Recordset& rs) {
     if (n == 0) return;
     rs.moveFirst();
     for (int i = 0; i < n; ++i) {
-      rs.deleteCurrent();
+      try {
+        rs.deleteCurrent();
+      } catch (const store::EngineError& e) {
+        // Another station deleted it since the list was read: it is gone already.
+        if (e.number() != store::err::RecordDeleted) throw;
+      }
       rs.moveNext();
     }
   });
 }
 
-void renumberLines(store::Recordset& rs) {
-  rs.database()->immediate([&] {
-    // Read the order's lines again under the lock, so lines another station
-    // added or deleted since the list was read are numbered as they now stand.
-    rs.requery();
-    const int n = rs.recordCount();
-    if (n == 0) return;
-    rs.moveFirst();
-    for (int i = 1; i <= n; ++i) {
-      rs.edit();
-      rs.setValue("Num", Value(i));
-      rs.update();
-      rs.moveNext();
-    }
+void renumberLines(store::Database& db, std::int64_t order) {
+  db.immediate([&] {
+    // The lines as they stand under the lock, in Num order (ties as the list
+    // reads them), each given its place; rows already in place are not written.
+    db.execute(
+        "UPDATE Cuts SET Num = placed.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY Num, rowid) AS n"
+        " FROM Cuts WHERE Order_Num = ?1) AS placed WHERE Cuts.rowid = placed.id AND Cuts.Num IS NOT placed.n",
+        {Value(order)});
   });
 }
 

@@ -62,12 +62,13 @@ struct AddedLine {
 // stored and the error propagates (EngineError, LineLimitReached).
 AddedLine addLine(const std::shared_ptr<store::Database>& db, const LineCalc& r, const LineEntry& e);
 
-// Deletes every row of rs (an order's lines) in one transaction.
+// Deletes every row of rs (an order's lines) in one transaction; a row that
+// another station deleted meanwhile is passed by.
 void deleteAllLines(store::Recordset& rs);
 
-// Numbers the rows of rs (an order's lines by Num) 1..N in their order, in one
-// transaction: a failure leaves the former numbers.
-void renumberLines(store::Recordset& rs);
+// Numbers the order's lines 1..N in their order by Num, as they stand when the
+// write lock is taken, in one transaction: a failure leaves the former numbers.
+void renumberLines(store::Database& db, std::int64_t order);
 
 // Writes the customer texts into the current row of rs (an Orders row), Null
 // for an empty text, and the closed flag when closeOrder. Nothing when rs is empty.

@@ -556,15 +556,17 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   setFocusProxy(d->view);
   d->updateEditTriggers();
 
-  connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) { d->viewRowChanged(current); });
+  const auto named = [this] { return caption(); };
+  connectGuarded(
+      d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+      [this](const QModelIndex& current, const QModelIndex&) { d->viewRowChanged(current); }, named);
   // The view's own row selection from the selectors misses rows when the
   // columns are reversed for right-to-left reading; the grid marks them itself.
   QHeaderView* selectors = d->view->verticalHeader();
   QObject::disconnect(selectors, &QHeaderView::sectionPressed, d->view, nullptr);
   QObject::disconnect(selectors, &QHeaderView::sectionEntered, d->view, nullptr);
-  connect(selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); });
-  connect(selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); });
+  connectGuarded(selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); }, named);
+  connectGuarded(selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); }, named);
   connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] { d->arrangeColumns(); });
 }
 

@@ -269,10 +269,10 @@ void DataSource::deleteRows(std::vector<int> rows) {
 QWidget* DataSource::createNavigator(QWidget* parent, const QString& caption) {
   auto* bar = new NavigatorBar(parent, caption);
   if (!objectName().isEmpty()) bar->setObjectName(objectName() + QStringLiteral("Navigator"));
-  connect(bar->first_, &QToolButton::clicked, this, [this] { guard([this] { moveFirst(); }); });
-  connect(bar->previous_, &QToolButton::clicked, this, [this] { guard([this] { movePrevious(); }); });
-  connect(bar->next_, &QToolButton::clicked, this, [this] { guard([this] { moveNext(); }); });
-  connect(bar->last_, &QToolButton::clicked, this, [this] { guard([this] { moveLast(); }); });
+  connectGuarded(bar->first_, &QToolButton::clicked, this, [this] { moveFirst(); }, bar->first_->toolTip());
+  connectGuarded(bar->previous_, &QToolButton::clicked, this, [this] { movePrevious(); }, bar->previous_->toolTip());
+  connectGuarded(bar->next_, &QToolButton::clicked, this, [this] { moveNext(); }, bar->next_->toolTip());
+  connectGuarded(bar->last_, &QToolButton::clicked, this, [this] { moveLast(); }, bar->last_->toolTip());
   return bar;
 }
 

@@ -121,7 +121,7 @@ void MDITarv::buildToolbar() {
     a->setData(QString::fromLatin1(b.tag));
     a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i + 1));
     buttons.append(a);
-    connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
+    connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); }, a->text());
     Toolbar1->addAction(a);
     ++i;
   }
@@ -132,7 +132,7 @@ void MDITarv::buildToolbar() {
   for (const auto& it : items) {
     QAction* a = menu->addAction(QString::fromUtf8(it.caption));
     a->setData(QString::fromLatin1(it.tag));
-    connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); });
+    connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); }, a->text());
   }
   buttons.first()->setMenu(menu);
   if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(buttons.first())))
@@ -159,7 +159,7 @@ void MDITarv::buildStatusBar() {
   panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
         1);
   clock_ = new QTimer(this);
-  connect(clock_, &QTimer::timeout, this, &MDITarv::refreshClock);
+  connectGuarded(clock_, &QTimer::timeout, this, [this] { refreshClock(); }, QStringLiteral("שעה"));
   clock_->start(1000);
   refreshClock();
 }

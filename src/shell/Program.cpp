@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QThread>
 
+#include "shell/DbErrorHandler.h"
 #include "shell/MDITarv.h"
 #include "shell/MessageBox.h"
 #include "shell/Windows.h"
 #include "store/Engine.h"
+#include "store/OrderNumbers.h"
 
 namespace tarvex {
 
@@ -65,11 +67,32 @@ void reportUncaught(const store::EngineError& e) {
   endProgram();
 }
 
-void guard(const std::function<void()>& handler) {
+namespace {
+QString badOrderNumberText(const store::Value& stored) {
+  const QString range = QStringLiteral("התוכנה מטפלת רק בהזמנות שמספרן בין 1 ל-%1.").arg(store::kLastOrderNumber);
+  if (stored.isNull()) return QStringLiteral("בטבלת ההזמנות יש הזמנה ללא מספר.\r") + range;
+  return QStringLiteral("מספר ההזמנה %1 בטבלת ההזמנות אינו תקין.\r").arg(QString::fromStdString(stored.toText())) +
+         range;
+}
+}  // namespace
+
+void guard(const std::function<void()>& handler, const QString& what) {
+  const QString step = what.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QString(what).remove(QLatin1Char('&')));
+  auto failed = [&](const QString& why) {
+    MsgBox(QStringLiteral("הפעולה%1 נכשלה: %2").arg(step, why), kRefusalFlags);
+  };
   try {
     handler();
   } catch (const store::EngineError& e) {
     reportUncaught(e);
+  } catch (const store::BadOrderNumber& e) {
+    MsgBox(badOrderNumberText(e.stored()), kRefusalFlags, QStringLiteral("מספר הזמנה"));
+  } catch (const ProgramEndedByReporter&) {
+    // The reporter has shown its box and ended the program.
+  } catch (const std::exception& e) {
+    failed(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    failed(QStringLiteral("שגיאה לא מוכרת"));
   }
 }
 

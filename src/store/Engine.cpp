@@ -693,11 +693,38 @@ bool parseSelect(const std::string& sql, std::string& table, std::string& where,
 
 std::unique_ptr<Recordset> Database::openDynaset(const std::string& sql) { return openDynaset(sql, {}); }
 
+namespace {
+void splitSelect(const std::string& sql, std::string& table, std::string& where, std::string& orderBy) {
+  if (!parseSelect(sql, table, where, orderBy))
+    throwError(err::SyntaxError, "Not a statement of the form SELECT * FROM table [WHERE ...] [ORDER BY ...]: " + sql);
+}
+}  // namespace
+
+Database::Rows Database::readRows(const std::string& sql, const std::vector<Value>& params) {
+  requireOpen();
+  std::string table, where, orderBy;
+  splitSelect(sql, table, where, orderBy);
+  Rows rows;
+  rows.fields = preparedColumns(*this, table).fields;
+  std::string select = "SELECT ";
+  for (std::size_t i = 0; i < rows.fields.size(); ++i) select += (i ? ", " : "") + quoteName(rows.fields[i].name);
+  if (rows.fields.empty()) select += "NULL";
+  select += " FROM " + quoteName(table) + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " +
+            (orderBy.empty() ? std::string() : orderBy + ", ") + "rowid";
+  Statement st(*this, select, table, false);
+  st.bindAll(params);
+  while (st.step()) {
+    auto& row = rows.values.emplace_back(rows.fields.size());
+    for (std::size_t i = 0; i < rows.fields.size(); ++i)
+      row[i] = fromStorage(rows.fields[i], st.column(static_cast<int>(i)));
+  }
+  return rows;
+}
+
 std::unique_ptr<Recordset> Database::openDynaset(const std::string& sql, const std::vector<Value>& params) {
   requireOpen();
   std::string table, where, orderBy;
-  if (!parseSelect(sql, table, where, orderBy))
-    throwError(err::SyntaxError, "Not a statement of the form SELECT * FROM table [WHERE ...] [ORDER BY ...]: " + sql);
+  splitSelect(sql, table, where, orderBy);
   std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), table));
   rs->isTable_ = false;
   rs->where_ = where;

@@ -142,6 +142,14 @@ class Database : public std::enable_shared_from_this<Database> {
   // The same with "?" parameters in the WHERE clause, bound to params.
   std::unique_ptr<Recordset> openDynaset(const std::string& sql, const std::vector<Value>& params);
 
+  // The rows of "SELECT * FROM table [WHERE ...] [ORDER BY ...]" as one execution of
+  // the statement reads them: what the file held at that moment, nothing read later.
+  struct Rows {
+    std::vector<FieldDef> fields;            // the table's columns in table order
+    std::vector<std::vector<Value>> values;  // one per row, in the statement's order
+  };
+  Rows readRows(const std::string& sql, const std::vector<Value>& params = {});
+
   // Runs a statement with no result rows; returns the number of rows changed.
   int execute(const std::string& sql, const std::vector<Value>& params = {});
   // Runs a query and returns the first column of the first row (Null if none).

@@ -1,5 +1,7 @@
 #include "store/OrderNumbers.h"
 
+#include <cmath>
+
 namespace tarvex::store {
 
 namespace {
@@ -21,7 +23,7 @@ Newest readNewest(Database& db) {
   if (rs->recordCount() == 0) return n;
   rs->moveLast();
   n.exists = true;
-  n.number = rs->value("Number").toInt();
+  n.number = orderNumberOf(rs->value("Number"));
   // Only false means open; Null reads as false.
   n.open = !rs->value("Open_Close").toBool();
   n.date = rs->value("Order_Date").toDate().value_or(Date{});
@@ -40,6 +42,17 @@ OrderChoice addOrder(Database& db, std::int64_t number) {
 }
 
 }  // namespace
+
+std::int16_t orderNumberOf(const Value& stored) {
+  double number = 0;
+  switch (stored.kind()) {
+    case Value::Kind::Int: number = static_cast<double>(stored.toInt()); break;
+    case Value::Kind::Double: number = stored.toDouble(); break;
+    default: throw BadOrderNumber(stored);
+  }
+  if (!(number >= 1 && number <= kLastOrderNumber) || number != std::floor(number)) throw BadOrderNumber(stored);
+  return static_cast<std::int16_t>(number);
+}
 
 OrderChoice openOrCreateOrder(Database& db) {
   OrderChoice choice;

@@ -227,8 +227,7 @@ TEST_F(LineStore, RenumberingKeepsTheOrder) {
   db->execute("UPDATE Cuts SET Num = 5, MyWidth = 50 WHERE Order_Num = 1 AND Num = 2");
   db->execute("UPDATE Cuts SET Num = 2, MyWidth = 20 WHERE Order_Num = 1 AND Num = 1");
   for (int round = 0; round < 2; ++round) {
-    auto rs = db->openDynaset(printLinesSql(1));
-    renumberLines(*rs);
+    renumberLines(*db, 1);
     auto check = db->openDynaset(printLinesSql(1));
     std::vector<std::pair<std::int64_t, double>> got;
     for (check->moveFirst(); !check->eof(); check->moveNext())

@@ -289,21 +289,41 @@ class TestOrderSearch : public QObject {
     QVERIFY(!loadedWindow<FrOrder>());
   }
 
-  void orderNumberBeyondTheRangeRefused() {
+  // Numbers the program cannot carry, in a spoilt or foreign table: listed, their
+  // lines shown by number, but loading one is refused with one message, nothing changes.
+  void orderNumbersOutsideTheRangeRefused_data() {
+    QTest::addColumn<QString>("number");  // as stored
+    QTest::addColumn<int>("row");         // where the list shows it
+    QTest::addColumn<QString>("text");
+    const QString range = QStringLiteral("\nהתוכנה מטפלת רק בהזמנות שמספרן בין 1 ל-32767.");
+    QTest::newRow("above 32767") << "40000" << 12 << QStringLiteral("מספר ההזמנה 40000 בטבלת ההזמנות אינו תקין.") + range;
+    QTest::newRow("none") << "NULL" << 0 << QStringLiteral("בטבלת ההזמנות יש הזמנה ללא מספר.") + range;
+    QTest::newRow("zero") << "0" << 0 << QStringLiteral("מספר ההזמנה 0 בטבלת ההזמנות אינו תקין.") + range;
+    QTest::newRow("negative") << "-3" << 0 << QStringLiteral("מספר ההזמנה -3 בטבלת ההזמנות אינו תקין.") + range;
+  }
+  void orderNumbersOutsideTheRangeRefused() {
+    QFETCH(QString, number);
+    QFETCH(int, row);
+    QFETCH(QString, text);
     addTwelveOrders();
-    OpenMyDataBase()->execute("INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (40000, '2024-04-01', 1)");
+    OpenMyDataBase()->execute("INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (" + number.toStdString() +
+                              ", '2024-04-01', 1)");
     globals().CurOrderNum = 12;
+    const std::string before = storedState();
     FormFindOrder* dlg = showDialog();
-    QCOMPARE(cell(dlg->DBGrid1, 12, 4), QStringLiteral("40000"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "40000", 1000);
+    clickRow(dlg->DBGrid1, row);
+    const QString shown = number == "NULL" ? QString() : number;
+    QCOMPARE(cell(dlg->DBGrid1, row, 4), shown);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + shown, 1000);
+    QCOMPARE(dlg->DBGrid2->view()->model()->rowCount(), 0);
     testkit::BoxAnswerer answerer(QMessageBox::Ok);
     QTest::mouseClick(dlg->CmdPic, Qt::LeftButton);
     QTRY_COMPARE(answerer.seen.count(), 1);
-    QCOMPARE(answerer.seen.texts[0],
-             QStringLiteral("לא ניתן לטעון את הזמנה מספר 40000.\nהתוכנה מטפלת רק בהזמנות שמספרן עד 32767."));
+    QCOMPARE(answerer.seen.texts[0], text);
     QCOMPARE(globals().CurOrderNum, std::int16_t(12));
     QVERIFY(dlg->isVisible());
     QVERIFY(!loadedWindow<FrOrder>());
+    QCOMPARE(storedState(), before);
   }
 };
 

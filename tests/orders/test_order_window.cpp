@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "../store/TestDb.h"
+#include "orders/DataReport1.h"
 #include "orders/FrOrder.h"
+#include "support/PdfText.h"
 #include "orders/LineCalc.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
@@ -660,6 +662,48 @@ class TestOrderWindow : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!loadedWindow<FrOrder>());
     QCOMPARE(globals().CurOrderNum, std::int16_t{2});
+  }
+
+  // Another station deletes a line of the order on screen, before the step and
+  // again while its report is open: the step works on the lines as one read
+  // gives them, shows no engine error and the program goes on.
+  void linesDeletedByAnotherStation_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("linesLeft");   // in the file after the step
+    QTest::addColumn<bool>("reported");  // the report window opens
+    QTest::newRow("delete all") << "CmdDelAll" << 0 << false;
+    QTest::newRow("print") << "CmdPrint" << 2 << true;
+    QTest::newRow("close") << "CmdCloseOrder" << 2 << true;
+  }
+  void linesDeletedByAnotherStation() {
+    QFETCH(QString, button);
+    QFETCH(int, linesLeft);
+    QFETCH(bool, reported);
+    addLines(2, {2, 5, 6});
+    open(2);
+    QTRY_VERIFY(!w->Timer1->isActive());
+    QCOMPARE(gridRows(), 3);
+    auto other = store::Database::open(file->path());
+    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 5");
+    {
+      Answerer yes(QMessageBox::Yes);
+      QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+      for (const QString& text : yes.texts) QVERIFY2(!text.startsWith(QStringLiteral("שגיאה מספר")), qPrintable(text));
+    }
+    QVERIFY(!programEnded());
+    QCOMPARE(static_cast<int>(nums(2).size()), linesLeft);
+    if (!reported) {
+      QCOMPARE(gridRows(), 0);
+      return;
+    }
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2}));
+    DataReport1* report = loadedWindow<DataReport1>();
+    QVERIFY(report && report->isVisible());
+    // Deleted after the report was read: the report keeps showing it.
+    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 1");
+    const QString pdf = QString::fromStdString(file->dir()) + "/order.pdf";
+    QVERIFY(report->exportPdf(pdf));
+    QCOMPARE(testing::squeeze(testing::pdfPages(pdf).join(QString())).count(QStringLiteral("מס'פריט")), 2);
   }
 
   void printingRenumbersAndSaves() {

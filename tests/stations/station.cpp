@@ -6,6 +6,7 @@
 //   tarvex_station work  <db> <station> <seed> <rounds> <log>   a random mix of every step
 //   tarvex_station add   <db> <station> <order> <log>           adds lines until killed
 //   tarvex_station churn <db> <station> <order> <log>           add, delete the first, print; until killed
+//   tarvex_station check <db> <station> 0 <log>                 drops Orders and runs the start-up check; until killed
 //   tarvex_station lock  <db>                                   holds the file locked until killed
 //   tarvex_station write <db>                                   holds its write lock until killed
 //
@@ -22,6 +23,8 @@
 //   p o        order o is about to be renumbered for printing
 //   P o        it was renumbered
 //   E step e   a step failed with engine error e (the program would show its message)
+//   c k        the start-up check is about to run for the k-th time on a file without Orders
+//   K k        it finished
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -131,10 +134,10 @@ void saveDetails(int order, const std::string& name, bool close) {
 // "הדפס הזמנה" up to the report: the details, then the lines renumbered 1..N.
 void print(int order, const std::string& name) {
   saveDetails(order, name, false);
-  auto rs = OpenMyDataBase()->openDynaset(orders::printLinesSql(order));
-  if (rs->recordCount() == 0) return;
+  auto db = OpenMyDataBase();
+  if (db->openDynaset(orders::printLinesSql(order))->recordCount() == 0) return;
   log("p " + std::to_string(order));
-  orders::renumberLines(*rs);
+  orders::renumberLines(*db, order);
   log("P " + std::to_string(order));
 }
 
@@ -223,6 +226,17 @@ int churn(int station, int order) {
   }
 }
 
+// A start-up check that is cut off at a random moment: each round the table
+// goes and the check makes it again.
+int checkForever(const std::string& path) {
+  for (int k = 1;; ++k) {
+    store::Database::open(path)->execute("DROP TABLE IF EXISTS Orders");
+    log("c " + std::to_string(k));
+    startUp(path);
+    log("K " + std::to_string(k));
+  }
+}
+
 // Another station in the middle of a long write: with `exclusive` the file locked
 // against everyone (as while it commits), otherwise against other writers only.
 int holdLock(const std::string& path, bool exclusive) {
@@ -239,7 +253,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> a(argv, argv + argc);
   if (a.size() == 3 && (a[1] == "lock" || a[1] == "write")) return holdLock(a[2], a[1] == "lock");
   if (a.size() < 6) {
-    std::fprintf(stderr, "usage: tarvex_station work|add|churn <db> <station> <seed|order> [rounds] <log>\n");
+    std::fprintf(stderr, "usage: tarvex_station work|add|churn|check <db> <station> <seed|order> [rounds] <log>\n");
     return 2;
   }
   globals().DbPath = a[2];
@@ -247,6 +261,7 @@ int main(int argc, char** argv) {
   logFd = ::open(a.back().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (logFd < 0) return 2;
   try {
+    if (a[1] == "check") return checkForever(a[2]);
     startUp(a[2]);
     if (a[1] == "work" && a.size() == 7)
       return work(station, static_cast<unsigned>(std::atoi(argv[4])), std::atoi(argv[5]));

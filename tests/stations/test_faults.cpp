@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -258,6 +259,60 @@ class TestFaults : public QObject {
     QVERIFY2(showsEngineError(boxes.seen[0], number), qPrintable(boxes.seen[0].text));
     QVERIFY(programEnded());
     QVERIFY(!driver::mainWindow());
+  }
+
+  // Orders spoilt by another tool: the newest order's number cannot be carried
+  // (Null, or outside 1..32767). "הזמנות" refuses it with one message, opens
+  // nothing, writes nothing and the program goes on.
+  void newestOrderNumberOutsideTheRange_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("open 40000") << "40000" << 0 << QStringLiteral("מספר ההזמנה 40000 ");
+    QTest::newRow("closed 40000") << "40000" << 1 << QStringLiteral("מספר ההזמנה 40000 ");
+    QTest::newRow("open, no number") << "NULL" << 0 << QStringLiteral("הזמנה ללא מספר");
+    QTest::newRow("closed 0") << "0" << 1 << QStringLiteral("מספר ההזמנה 0 ");
+  }
+  void newestOrderNumberOutsideTheRange() {
+    QFETCH(QString, number);
+    QFETCH(int, closed);
+    QFETCH(QString, shown);
+    fixture::execSql(db, QStringLiteral("DELETE FROM Orders; INSERT INTO Orders (Number, Order_Date, Open_Close) "
+                                        "VALUES (%1, '2024-05-01', %2);")
+                             .arg(number)
+                             .arg(closed));
+    QVERIFY(startProgram(folder));
+    const QString before = stored(db);
+    BoxWatcher boxes;
+    QVERIFY(driver::press("Order"));
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.contains(shown) && boxes.seen[0].text.contains(QStringLiteral("בין 1 ל-32767")),
+             qPrintable(boxes.seen[0].text));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+    QVERIFY(!programEnded());
+    QVERIFY(!driver::window("FrOrder"));
+    QCOMPARE(stored(db), before);
+  }
+
+  // A Serials table without an index: "הוסף להזמנה" cannot find the series by
+  // its key. A message names the step, nothing is stored, the program goes on.
+  void addWithSerialsWithoutIndex() {
+    fixture::execSql(db,
+                     "DROP TABLE Serials; CREATE TABLE Serials (AutoNum LONG, Name TEXT(50), Mashkof_W DOUBLE,"
+                     " Mashkof_H DOUBLE, Kanaf_W DOUBLE, Kanaf_H DOUBLE, Glass_W DOUBLE, Glass_H DOUBLE,"
+                     " Reshet_W DOUBLE, Reshet_H DOUBLE, Nativ_Num LONG, Kanaf_Num LONG, Rem TEXT(50), Sign TEXT(50),"
+                     " Kind TEXT(50));"
+                     "INSERT INTO Serials VALUES (1, 'סדרה 1', -0.5, -0.5, 2.5, -6.5, -15, -14.25, 1.5, -7, 2, 2,"
+                     " NULL, NULL, NULL);");
+    openOrderWithSeries(folder);
+    const QString before = stored(db);
+    BoxWatcher boxes;
+    QTest::mouseClick(driver::control<QPushButton>(driver::window("FrOrder"), "CmdAdd"), Qt::LeftButton);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("הוסף להזמנה")), qPrintable(boxes.seen[0].text));
+    QVERIFY(!programEnded());
+    QVERIFY(driver::window("FrOrder"));
+    QCOMPARE(stored(db), before);
   }
 
   // A disk that fills during an add (a small disk of its own): the engine's

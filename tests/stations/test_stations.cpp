@@ -16,6 +16,8 @@
 #include "store/Access.h"
 #include "store/Engine.h"
 #include "store/Globals.h"
+#include "store/OrderNumbers.h"
+#include "store/OrdersCheck.h"
 
 using namespace tarvex;
 using namespace tarvex::stations;
@@ -131,8 +133,7 @@ TEST_F(Stations, EightStationsDoingEveryStepKeepEveryOrderAndLine) {
 
   // Printing every order now numbers its lines 1..N.
   for (int order = 1; order < expected; ++order) {
-    auto rs = db->openDynaset(orders::printLinesSql(order));
-    orders::renumberLines(*rs);
+    orders::renumberLines(*db, order);
     const auto nums = lineNumbers(*db, order);
     for (std::size_t i = 0; i < nums.size(); ++i) ASSERT_EQ(nums[i], static_cast<std::int64_t>(i + 1));
   }
@@ -240,4 +241,49 @@ TEST_F(Stations, DiskFillingDuringAnAddRefusesItWholeAndKeepsTheRest) {
   orders::calcOpening(r, stored + 1.5, 100);
   orders::calcParts(r, amounts, 0, "רגיל");
   EXPECT_EQ(orders::addLine(OpenMyDataBase(), r, e).Num, stored + 1);
+}
+
+// The start-up check killed again and again while it makes Orders: every time the
+// file is sound and holds either no Orders or the whole table with its index, and
+// the next start takes order 1.
+TEST_F(Stations, StartUpCheckKilledLeavesNoHalfBuiltOrders) {
+  std::mt19937 rng(11);
+  const std::vector<std::string> whole{"Number", "Order_Date", "Open_Close", "CustomerName", "CustomerAddress",
+                                       "CustomerTel"};
+  for (int round = 1; round <= 12; ++round) {
+    Station s({"check", file.path(), std::to_string(round), "0", logOf(round)});
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(waitForLog(s, logOf(round), "c", 1 + static_cast<int>(rng() % 4))) << "the check did not run";
+    if (round % 2) {
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+    } else {
+      const auto end = std::chrono::steady_clock::now() + 2s;
+      while (!hotJournal() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    }
+    s.kill(SIGKILL);
+    ASSERT_EQ(s.wait(5s), 128 + SIGKILL);
+
+    auto db = open();
+    ASSERT_EQ(integrity(*db), "ok");
+    const auto names = db->tableNames();
+    if (std::find(names.begin(), names.end(), "Orders") != names.end()) {
+      std::vector<std::string> columns;
+      for (const auto& f : db->tableDef("Orders").fields()) columns.push_back(f.name);
+      EXPECT_EQ(columns, whole) << "Orders left half built";
+      EXPECT_FALSE(db->tableDef("Orders").indexes().empty()) << "Orders left without its index";
+    }
+    db->close();
+
+    std::vector<int> reported;
+    store::OrdersCheckUi ui;
+    ui.DbErrorHandler = [&](int n, const std::string&) {
+      if (n) reported.push_back(n);
+    };
+    ui.notUpdatable = [&] { reported.push_back(store::err::NotUpdatable); };
+    store::BuildOrdersTable(file.path(), ui);
+    EXPECT_TRUE(reported.empty());
+    const store::OrderChoice taken = store::openOrCreateOrder(*open());
+    EXPECT_EQ(taken.number, 1);
+    EXPECT_TRUE(taken.created);
+  }
 }

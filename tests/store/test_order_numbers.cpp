@@ -88,6 +88,39 @@ TEST(OrderNumbers, NoOrderPastTheLastNumber) {
   EXPECT_EQ(ordersOf(*db), "32767c ");
 }
 
+TEST(OrderNumbers, NumbersOutsideTheRangeAreRefusedNeverCut) {
+  const struct {
+    Value stored;
+    std::optional<std::int16_t> carried;
+  } cases[] = {
+      {Value(1), 1},          {Value(32767), 32767},   {Value(40000), std::nullopt}, {Value(-25536), std::nullopt},
+      {Value(0), std::nullopt}, {Value(), std::nullopt}, {Value(7.0), 7},            {Value(7.5), std::nullopt},
+      {Value("7"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    if (c.carried) {
+      EXPECT_EQ(orderNumberOf(c.stored), *c.carried) << c.stored.toText();
+      continue;
+    }
+    try {
+      orderNumberOf(c.stored);
+      ADD_FAILURE() << "carried " << c.stored.toText();
+    } catch (const BadOrderNumber& e) {
+      EXPECT_EQ(e.stored(), c.stored);
+    }
+  }
+  // The rule and the new-order step refuse a newest order they cannot carry and write nothing.
+  for (const char* newest : {"(40000, 0)", "(40000, 1)", "(NULL, 0)", "(0, 1)"}) {
+    TestDb t;
+    t.exec(std::string("INSERT INTO Orders (Number, Open_Close) VALUES ") + newest + ";");
+    auto db = Database::open(t.path());
+    const std::string before = ordersOf(*db);
+    EXPECT_THROW(openOrCreateOrder(*db), BadOrderNumber) << newest;
+    EXPECT_THROW(startNextOrder(*db), BadOrderNumber) << newest;
+    EXPECT_EQ(ordersOf(*db), before);
+  }
+}
+
 TEST(OrderNumbers, StationsPressingAtOnceGetOneNewOrder) {
   TestDb t;
   t.exec("INSERT INTO Orders (Number, Open_Close) VALUES (1, 1);");

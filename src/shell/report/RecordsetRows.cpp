@@ -51,7 +51,32 @@ class RecordsetRows : public RowSource {
   std::unique_ptr<store::Recordset> rs_;
 };
 
+class StatementRows : public RowSource {
+ public:
+  explicit StatementRows(store::Database::Rows rows) : rows_(std::move(rows)) {}
+
+  bool first() override {
+    at_ = 0;
+    return !rows_.values.empty();
+  }
+  bool next() override { return ++at_ < rows_.values.size(); }
+  QVariant value(const QString& column) const override {
+    for (std::size_t i = 0; i < rows_.fields.size(); ++i)
+      if (QString::fromStdString(rows_.fields[i].name).compare(column, Qt::CaseInsensitive) == 0)
+        return at_ < rows_.values.size() ? toVariant(rows_.values[at_][i]) : QVariant();
+    return {};
+  }
+
+ private:
+  store::Database::Rows rows_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<RowSource> statementRows(store::Database::Rows rows) {
+  return std::make_unique<StatementRows>(std::move(rows));
+}
 
 std::unique_ptr<RowSource> recordsetRows(std::unique_ptr<store::Recordset> rs) {
   return std::make_unique<RecordsetRows>(std::move(rs));

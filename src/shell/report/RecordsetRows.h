@@ -1,4 +1,4 @@
-// The rows of an engine recordset as a report's row source.
+// The rows of an engine recordset, or of a statement read once, as a report's row source.
 #pragma once
 
 #include <QVariant>
@@ -14,5 +14,9 @@ QVariant toVariant(const store::Value& v);
 
 // Reads rs from its first row on; the row source owns the recordset (and so its connection).
 std::unique_ptr<RowSource> recordsetRows(std::unique_ptr<store::Recordset> rs);
+
+// Rows read once by a statement: every later pass (preview, print, export) shows
+// the same rows, whatever another station deletes meanwhile.
+std::unique_ptr<RowSource> statementRows(store::Database::Rows rows);
 
 }  // namespace tarvex::report

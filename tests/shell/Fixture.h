@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +59,16 @@ inline QString makeProgramFolder(const QTemporaryDir& dir, const QString& extraS
   const QString db = dir.path() + QStringLiteral("/Aluminium.mdb");
   execSql(db, schemaSql() + extraSql);
   return dir.path();
+}
+
+// Deletes every main window a start left. Deleting one deletes the top-level
+// windows it owns (its toolbar's drop-down menu), so the list of top-level
+// windows is read first and never walked while windows go.
+inline void deleteMainWindows() {
+  QList<QPointer<QWidget>> mains;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MDITarv")) mains << w;
+  for (const auto& w : mains) delete w.data();
 }
 
 struct SeenBox {

@@ -27,8 +27,7 @@ class TestStartup : public QObject {
  private slots:
   void cleanup() {
     // Each start leaves its main window; close it between cases.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("MDITarv")) delete w;
+    fixture::deleteMainWindows();
   }
 
   void completeDatabaseOpensTheMainWindowAndChangesNothing() {

@@ -78,10 +78,7 @@ inline void typeOpening(const QString& width, const QString& height) {
 // Ends the program if it still runs and lets its windows go.
 inline void endAndClear() {
   if (!tarvex::programEnded()) tarvex::endProgram();
-  QList<QPointer<QWidget>> mains;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("MDITarv")) mains << w;
-  for (const auto& w : mains) delete w.data();
+  fixture::deleteMainWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
@@ -36,13 +37,18 @@ std::optional<store::Value> currentNumber(const DataSource* orders) {
   return rs->value("Number");
 }
 
-// The lines of the order numbered `number`; a Null or broken number names no order's lines.
+// The lines of the order numbered `number`; Null or a fraction names no order's lines.
 void listLines(DataSource* lines, const store::Value& number) {
-  if (number.kind() != store::Value::Kind::Int) {
+  const double d = number.toDouble();
+  const bool whole = number.kind() == store::Value::Kind::Int ||
+                     (number.kind() == store::Value::Kind::Double && std::isfinite(d) && d == std::floor(d) &&
+                      std::fabs(d) < 9e15);
+  if (!whole) {
     lines->setRecordset(nullptr);
     return;
   }
-  globals().SqlText = orders::linesByDateSql(number.toInt());
+  const bool isInt = number.kind() == store::Value::Kind::Int;
+  globals().SqlText = orders::linesByDateSql(isInt ? number.toInt() : static_cast<std::int64_t>(d));
   lines->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
 }
 

@@ -491,8 +491,18 @@ TEST(Engine, DynasetOrderWhereAndColumns) {
   for (const auto& b : bad) {
     SCOPED_TRACE(b.sql);
     EXPECT_EQ(errorOf([&] { db->openDynaset(b.sql); }), b.error);
+    EXPECT_EQ(errorOf([&] { db->readRows(b.sql); }), b.error);
   }
   EXPECT_EQ(db->scalar("SELECT count(*) FROM Cuts"), Value(6));
+
+  // The same rows read at once: in the dynaset's order, values as a recordset gives them.
+  const auto read = db->readRows("SELECT * FROM CUTS WHERE ORDER_NUM = ? ORDER BY ORDER_DATE ASC", {5});
+  ASSERT_EQ(read.fields.size(), 39u);
+  std::vector<std::int64_t> nums;
+  for (const auto& row : read.values) nums.push_back(row[0].toInt());
+  EXPECT_EQ(nums, (std::vector<std::int64_t>{2, 4, 1, 3, 5}));
+  EXPECT_EQ(read.values[0][38], Value(Date{2024, 1, 1}));
+  EXPECT_EQ(read.values[0][2], Value());
 }
 
 TEST(Engine, UnknownTables) {

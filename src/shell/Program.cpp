@@ -79,7 +79,7 @@ QString badOrderNumberText(const store::Value& stored) {
 void guard(const std::function<void()>& handler, const QString& what) {
   const QString step = what.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QString(what).remove(QLatin1Char('&')));
   auto failed = [&](const QString& why) {
-    MsgBox(QStringLiteral("הפעולה%1 נכשלה: %2").arg(step, why), kRefusalFlags);
+    MsgBox(QStringLiteral("הפעולה%1 נכשלה בשגיאה לא צפויה:\r%2").arg(step, why), kRefusalFlags);
   };
   try {
     handler();

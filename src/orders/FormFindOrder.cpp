@@ -13,6 +13,7 @@
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
 #include "orders/LineWriter.h"
+#include "shell/CommandButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
@@ -43,6 +44,7 @@ QPushButton* dialogButton(const char* name, const QString& caption, QStyle::Stan
   b->setIconSize(QSize(22, 22));
   b->setMinimumSize(140, 40);
   b->setAutoDefault(false);
+  pressOnEnter(b);
   return b;
 }
 

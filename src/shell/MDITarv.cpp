@@ -91,6 +91,9 @@ MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent) {
   mdi = new QMdiArea(this);
   mdi->setObjectName(QStringLiteral("MDIClient"));
   mdi->setBackground(palette().brush(QPalette::Dark));
+  // A window larger than the area (a small screen) is scrolled into view, never cut.
+  mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi);
   setMdiArea(mdi);
 
@@ -152,10 +155,11 @@ void MDITarv::buildStatusBar() {
     StatusBar1->addWidget(l, stretch);
     return l;
   };
-  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
+  // Read from the right, each caption stands before its value.
   panel(QStringLiteral("StatusBar1_Panel2"), QStringLiteral("תאריך"), 0);
-  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
+  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel4"), QStringLiteral("שעה"), 0);
+  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
         1);
   clock_ = new QTimer(this);

@@ -75,6 +75,18 @@ class TestMainWindow : public QObject {
     QVERIFY(!main_->findChild<QLabel*>("StatusBar1_Panel3")->text().isEmpty());
   }
 
+  // Read from the right: "תאריך", the date, "שעה", the time, then the title line.
+  void statusBarReadsCaptionBeforeValue() {
+    start({});
+    QStringList fromTheRight;
+    QList<QLabel*> panels = main_->statusBar()->findChildren<QLabel*>(QRegularExpression("^StatusBar1_Panel"));
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) {
+      return a->mapToGlobal(a->rect().topRight()).x() > b->mapToGlobal(b->rect().topRight()).x();
+    });
+    for (QLabel* p : panels) fromTheRight << p->objectName().mid(QStringLiteral("StatusBar1_").size());
+    QCOMPARE(fromTheRight, (QStringList{"Panel2", "Panel1", "Panel4", "Panel3", "Panel5"}));
+  }
+
   void orderRule_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("chosen");

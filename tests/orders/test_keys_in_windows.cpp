@@ -1,0 +1,175 @@
+// What the user's own hands do, in every window that has the control: a click
+// into a number box, Enter on a command button, the keyboard road of the
+// order window.
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "PreviewFixture.h"
+#include "shell/Fixture.h"
+#include "catalogue/FrColorKind.h"
+#include "catalogue/FrSerials.h"
+#include "orders/FormFindOrder.h"
+#include "orders/FormSelectSerial.h"
+#include "orders/FormView.h"
+#include "shell/DBGrid.h"
+
+using namespace tarvex;
+
+namespace {
+
+// Opens a window as the program does, active, and returns it.
+QWidget* open(const QString& name) {
+  QWidget* w = nullptr;
+  if (name == QLatin1String("FrOrder")) {
+    w = fixture::openOrderWindow();
+  } else if (name == QLatin1String("FrSerials")) {
+    w = tarvex::window<FrSerials>();
+    showChild(w);
+  } else if (name == QLatin1String("FrColorKind")) {
+    w = tarvex::window<FrColorKind>();
+    showChild(w);
+  } else if (name == QLatin1String("FormSelectSerial")) {
+    FormSelectSerial::Open();
+    w = loadedWindow<FormSelectSerial>();
+  } else if (name == QLatin1String("FormView")) {
+    w = tarvex::window<FormView>();
+    w->show();
+  } else if (name == QLatin1String("FormFindOrder")) {
+    w = tarvex::window<FormFindOrder>();
+    w->show();
+  }
+  if (!w) return nullptr;
+  QApplication::setActiveWindow(w->window());
+  return QTest::qWaitForWindowActive(w->window()) ? w : nullptr;
+}
+
+template <class T>
+T* child(QWidget* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qWarning("no control %s", qPrintable(name));
+  return c;
+}
+
+QString q(const char* sql) {
+  return fixture::query(QString::fromStdString(globals().DbPath), QString::fromUtf8(sql));
+}
+
+}  // namespace
+
+class TestKeysInWindows : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
+  }
+  void cleanup() { fixture::unloadAll(); }
+
+  // A click into a number box selects what it shows, as entering it by key
+  // does, so typing replaces the text: "90" into "0" is 90, not 900, and
+  // "180" is 180, not "018" with its last digit lost to the length limit.
+  void clickIntoNumberBoxThenTypingReplacesIt_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("from");  // the box that has the focus before the click
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("order: width 90") << "FrOrder" << "TextNum_2" << "TextNum_0" << "90";
+    QTest::newRow("order: width 180") << "FrOrder" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("order: height hundredths") << "FrOrder" << "TextNum_0" << "TextNum_3" << "5";
+    QTest::newRow("picker: width deduction") << "FormSelectSerial" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("picker: slat thickness") << "FormSelectSerial" << "TextNum_0" << "TextNum_4" << "90";
+    QTest::newRow("series editor: frame height") << "FrSerials" << "TextNum_0" << "TextNum_2" << "180";
+    QTest::newRow("series editor: hundredths") << "FrSerials" << "TextNum_0" << "TextNum_15" << "75";
+  }
+
+  void clickIntoNumberBoxThenTypingReplacesIt() {
+    QFETCH(QString, window);
+    QFETCH(QString, from);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    // The boxes take input once the series editor starts a series, or the picker's monoblock box is ticked.
+    if (auto* start = w->findChild<QPushButton*>(QStringLiteral("CmdNew"))) QTest::mouseClick(start, Qt::LeftButton);
+    if (auto* mono = w->findChild<QAbstractButton*>(QStringLiteral("CheckKind"))) mono->click();
+    auto* before = child<QLineEdit>(w, from);
+    auto* target = child<QLineEdit>(w, box);
+    QVERIFY(before && target);
+    QTest::mouseClick(before, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), before);
+    const QString shown = target->text();
+    QVERIFY(!shown.isEmpty());
+    // Into the middle of the box, where the press alone would put the caret.
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(target->selectedText(), shown);
+    QTest::keyClicks(target, typed);
+    QCOMPARE(target->text(), typed);
+  }
+
+  // Enter on a command button that has the focus presses it, as Space does.
+  void enterPressesFocusedButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("order window: סיום") << "FrOrder" << "Command2";
+    QTest::newRow("series editor: סיים") << "FrSerials" << "CmdEnd";
+    QTest::newRow("kinds and colours: סיים") << "FrColorKind" << "CmdEnd";
+    QTest::newRow("series picker: סגור") << "FormSelectSerial" << "CmdClose";
+    QTest::newRow("line preview: סגור") << "FormView" << "CmdClose";
+    QTest::newRow("order search: סגור") << "FormFindOrder" << "CmdClose";
+  }
+
+  void enterPressesFocusedButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QPointer<QWidget> w = open(window);
+    QVERIFY(w);
+    auto* b = child<QAbstractButton>(w, button);
+    QVERIFY(b);
+    b->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull() || !w->isVisible());
+  }
+
+  // The order window's keyboard road: pick a series with Enter, then width,
+  // Enter, height, Enter ... to "הוסף להזמנה", whose Enter adds the line.
+  void keyboardRoadEndsWithEnterOnAdd() {
+    fixture::sql("INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W,"
+                 " Reshet_H, Nativ_Num, Kanaf_Num) VALUES ('חלון 7000', -1, -1, 3, -2, -8, -9, 1, -1, 2, 2)");
+    fixture::MessageCatcher boxes;
+    auto* order = static_cast<FrOrder*>(open(QStringLiteral("FrOrder")));
+    QVERIFY(order);
+    auto* picker = open(QStringLiteral("FormSelectSerial"));
+    QVERIFY(picker);
+    auto* pick = child<QToolButton>(picker, QStringLiteral("CmdPic"));
+    pick->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pick, Qt::Key_Return);
+    QCOMPARE(int(globals().CurSerialNum), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the pick unloaded the picker
+    QApplication::setActiveWindow(order->window());
+    QVERIFY(QTest::qWaitForWindowActive(order->window()));
+
+    auto* width = child<QLineEdit>(order, QStringLiteral("TextNum_0"));
+    width->setFocus(Qt::TabFocusReason);
+    for (const char* keys : {"120", "50", "150", "00"}) {
+      QWidget* box = QApplication::focusWidget();
+      QTest::keyClicks(box, QString::fromLatin1(keys));
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmdAdd"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QCOMPARE(q("SELECT Num, MyWidth, MYHeight FROM Cuts"), QStringLiteral("1|120.5|150.0"));
+  }
+};
+
+QTEST_MAIN(TestKeysInWindows)
+#include "test_keys_in_windows.moc"

@@ -139,6 +139,30 @@ class TestKeysInWindows : public QObject {
     QVERIFY(w.isNull() || !w->isVisible());
   }
 
+  // The kinds-and-colours editor's tab order runs from each part's kinds to its
+  // colours: frame, sash, glass, screen, then "סיים". (How Tab leaves a grid is
+  // the grid's own affair; this is the order it leaves along.)
+  void colourKindTabOrderPairsKindAndColour() {
+    QWidget* w = open(QStringLiteral("FrColorKind"));
+    QVERIFY(w);
+    auto stopOf = [w](QWidget* f) -> QString {
+      for (; f && f != w; f = f->parentWidget())
+        if (f->objectName().startsWith(QLatin1String("DBGridKind_")) || f->objectName() == QLatin1String("CmdEnd"))
+          return f->objectName();
+      return QString();
+    };
+    QWidget* first = QApplication::focusWidget();
+    QCOMPARE(stopOf(first), QStringLiteral("DBGridKind_0"));
+    QStringList stops{stopOf(first)};
+    for (QWidget* c = first->nextInFocusChain(); c != first; c = c->nextInFocusChain()) {
+      if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisibleTo(w) || !c->isEnabled() || c->focusProxy()) continue;
+      if (!w->isAncestorOf(c)) continue;
+      if (const QString stop = stopOf(c); !stop.isEmpty() && stop != stops.last()) stops << stop;
+    }
+    QCOMPARE(stops.join(' '), QStringLiteral("DBGridKind_0 DBGridKind_4 DBGridKind_1 DBGridKind_5 DBGridKind_2 "
+                                             "DBGridKind_6 DBGridKind_3 DBGridKind_7 CmdEnd"));
+  }
+
   // The order window's keyboard road: pick a series with Enter, then width,
   // Enter, height, Enter ... to "הוסף להזמנה", whose Enter adds the line.
   void keyboardRoadEndsWithEnterOnAdd() {

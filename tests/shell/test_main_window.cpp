@@ -62,6 +62,14 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(captions, (QStringList{"הזמנות", "סדרות", "סוג וצבע", "יציאה"}));
     QCOMPARE(tags, (QStringList{"Order", "Serials", "ColorKind", "Exit"}));
+    // Each button shows its own stored 64 by 64 picture.
+    const QStringList pictures{"orders", "series", "kinds-and-colours", "exit"};
+    for (int i = 0; i < 4; ++i) {
+      const QImage stored(QStringLiteral(":/toolbar/%1.png").arg(pictures[i]));
+      QCOMPARE(stored.size(), QSize(64, 64));
+      const QImage shown = main_->buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(stored.format());
+      QCOMPARE(shown, stored);
+    }
     QVERIFY(main_->buttons[0]->menu());
     QStringList items;
     for (QAction* a : main_->buttons[0]->menu()->actions()) items << a->text() + "=" + a->data().toString();

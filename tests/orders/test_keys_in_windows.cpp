@@ -1,6 +1,7 @@
-// What the user's own hands do, in every window that has the control: a click
-// into a number box, Enter on a command button, the keyboard road of the
-// order window.
+// What the user's own hands and eyes meet, in every window that has the
+// control: a click into a number box, Enter on a command button, the keyboard
+// road of the order window, the kinds-and-colours editor's tab order, and room
+// for every window on a 1024 by 768 screen.
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,12 @@
 #include "orders/FormSelectSerial.h"
 #include "orders/FormView.h"
 #include "shell/DBGrid.h"
+#include "shell/MDITarv.h"
+#include "shell/Program.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 
 using namespace tarvex;
 
@@ -161,6 +168,72 @@ class TestKeysInWindows : public QObject {
     }
     QCOMPARE(stops.join(' '), QStringLiteral("DBGridKind_0 DBGridKind_4 DBGridKind_1 DBGridKind_5 DBGridKind_2 "
                                              "DBGridKind_6 DBGridKind_3 DBGridKind_7 CmdEnd"));
+  }
+
+  // A 1024 by 768 screen: a maximized main window of 1024 by 720 with its
+  // title bar, and the dialogs centred on the screen less a panel. Every
+  // window's controls fit without being squeezed below what they need.
+  void everyWindowFitsSmallScreen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("child");
+    QTest::newRow("order window") << "FrOrder" << true;
+    QTest::newRow("series editor") << "FrSerials" << true;
+    QTest::newRow("kinds and colours") << "FrColorKind" << true;
+    QTest::newRow("series picker") << "FormSelectSerial" << false;
+    QTest::newRow("line preview") << "FormView" << false;
+    QTest::newRow("order search") << "FormFindOrder" << false;
+  }
+
+  void everyWindowFitsSmallScreen() {
+    QFETCH(QString, window);
+    QFETCH(bool, child);
+    constexpr int kTitleBar = 30;
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    main->showNormal();
+    main->setGeometry(0, kTitleBar, 1024, 720 - kTitleBar);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    if (child) {
+      auto* area = main->findChild<QMdiArea*>();
+      auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+      QVERIFY(area && sub);
+      QVERIFY(sub->isMaximized());
+      const QSize room = area->viewport()->size();
+      const QSize needs = sub->minimumSizeHint();
+      QVERIFY2(needs.width() <= room.width() && needs.height() <= room.height(),
+               qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                              .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height())));
+    } else {
+      const QSize size = w->frameGeometry().size();
+      QVERIFY2(size.width() <= 1024 && size.height() <= 720 - kTitleBar,
+               qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+    fixture::unloadAll();
+    delete main.data();
+  }
+
+  // On a screen smaller still, the main window's area scrolls the order window
+  // so that its bottom row can be reached, instead of cutting it off.
+  void areaScrollsWindowLargerThanIt() {
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    main->showNormal();
+    main->setGeometry(0, 30, 800, 460);
+    QWidget* order = open(QStringLiteral("FrOrder"));
+    QVERIFY(order);
+    auto* area = main->findChild<QMdiArea*>();
+    QVERIFY(area);
+    QCoreApplication::processEvents();
+    QScrollBar* down = area->verticalScrollBar();
+    QVERIFY(down->isVisible());
+    down->setValue(down->maximum());
+    auto* finish = child<QPushButton>(order, QStringLiteral("Command2"));
+    const QRect shown(finish->mapTo(area->viewport(), QPoint(0, 0)), finish->size());
+    QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x())
+                 .arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    fixture::unloadAll();
+    delete main.data();
   }
 
   // The order window's keyboard road: pick a series with Enter, then width,

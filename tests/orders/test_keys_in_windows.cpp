@@ -120,6 +120,40 @@ class TestKeysInWindows : public QObject {
     QCOMPARE(target->text(), typed);
   }
 
+  // The series editor's sign boxes take "-" from either keyboard and "+" from
+  // the keypad only; with Shift held no key types, so Shift+minus gives no "_".
+  void seriesEditorSignBoxesTakeOnlyTheirKeys_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    const int shift = int(Qt::ShiftModifier), keypad = int(Qt::KeypadModifier);
+    QTest::newRow("frame width: minus") << "TextSign_0" << int(Qt::Key_Minus) << 0 << "-";
+    QTest::newRow("frame width: shift+minus") << "TextSign_0" << int(Qt::Key_Underscore) << shift << "+";
+    QTest::newRow("screen height: keypad plus") << "TextSign_7" << int(Qt::Key_Plus) << keypad << "+";
+    QTest::newRow("screen height: main plus") << "TextSign_7" << int(Qt::Key_Plus) << shift << "+";
+    QTest::newRow("sash width: shift+keypad minus") << "TextSign_2" << int(Qt::Key_Minus) << (shift | keypad) << "+";
+  }
+
+  void seriesEditorSignBoxesTakeOnlyTheirKeys() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QWidget* w = open(QStringLiteral("FrSerials"));
+    QVERIFY(w);
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdNew")), Qt::LeftButton);
+    auto* sign = child<QLineEdit>(w, box);
+    QTest::mouseClick(sign, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), sign);
+    sign->selectAll();
+    QTest::keyClick(sign, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(sign->text(), QStringLiteral("+"));
+    sign->selectAll();
+    QTest::keyClick(sign, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(sign->text(), after);
+  }
+
   // Enter on a command button that has the focus presses it, as Space does.
   void enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("window");

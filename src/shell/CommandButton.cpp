@@ -20,7 +20,8 @@ class EnterPresses : public QObject {
     if (e->type() != QEvent::KeyPress || !isPlainEnter(static_cast<QKeyEvent*>(e))) return false;
     auto* button = static_cast<QAbstractButton*>(watched);
     // Swallowed either way, so a dialog does not press its default button too.
-    if (button->isEnabled()) button->click();
+    // A held Enter presses once: its repeats would add the same line again.
+    if (button->isEnabled() && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) button->click();
     return true;
   }
 };

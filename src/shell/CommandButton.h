@@ -7,7 +7,8 @@ class QAbstractButton;
 
 namespace tarvex {
 
-// From now on Enter (either key, no other modifier) on the focused button clicks it.
+// From now on Enter (either key, no other modifier) on the focused button clicks
+// it, once per press: the repeats of a held key do not press it again.
 void pressOnEnter(QAbstractButton* button);
 
 }  // namespace tarvex

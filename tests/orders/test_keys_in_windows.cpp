@@ -296,6 +296,10 @@ class TestKeysInWindows : public QObject {
       QTest::keyClick(box, Qt::Key_Return);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmdAdd"));
+    // The repeats of an Enter held down press nothing; one press adds one line.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    QCOMPARE(q("SELECT COUNT(*) FROM Cuts"), QStringLiteral("0"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
     QCOMPARE(q("SELECT Num, MyWidth, MYHeight FROM Cuts"), QStringLiteral("1|120.5|150.0"));

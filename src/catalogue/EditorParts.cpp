@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "entry/Fonts.h"
+#include "shell/CommandButton.h"
 
 namespace tarvex::catalogue {
 
@@ -22,6 +23,7 @@ QPushButton* commandButton(const char* objectName, const QString& caption, QStyl
   button->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
   button->setIconSize(QSize(24, 24));
   button->setMinimumSize(130, 40);
+  pressOnEnter(button);
   return button;
 }
 

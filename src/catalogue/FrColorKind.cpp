@@ -34,6 +34,15 @@ constexpr int kColumnOfPart[4] = {0, 1, 3, 2};
 FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent) {
   buildControls();
   guard([this] { Form_Load(); });
+  // Tab order: kind then colour of the frame, the sash, the glass, the screen; then "סיים".
+  // Set on the grids' views, which take the focus for them, once the grids are bound.
+  QWidget* previous = nullptr;
+  for (int p = 0; p < 4; ++p)
+    for (DBGrid* grid : {DBGridKind[p], DBGridKind[p + 4]}) {
+      if (previous) setTabOrder(previous, grid->view());
+      previous = grid->view();
+    }
+  setTabOrder(previous, CmdEnd);
 }
 
 FrColorKind::~FrColorKind() = default;
@@ -83,14 +92,6 @@ void FrColorKind::buildControls() {
   page->addLayout(grids, 1);
   page->addLayout(bottom);
 
-  // Tab order: kind then colour of the frame, the sash, the glass, the screen; then "סיים".
-  QWidget* previous = nullptr;
-  for (int p = 0; p < 4; ++p)
-    for (QWidget* w : {static_cast<QWidget*>(DBGridKind[p]), static_cast<QWidget*>(DBGridKind[p + 4])}) {
-      if (previous) setTabOrder(previous, w);
-      previous = w;
-    }
-  setTabOrder(previous, CmdEnd);
   DBGridKind[0]->setFocus();  // the frame's kinds take the keys when the window opens
 
   connectGuarded(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, CmdEnd->text());

@@ -153,13 +153,13 @@ bool MoveFocusByKey(QWidget* box, int keyCode) {
   return true;
 }
 
-bool SignKeyFilter(QLineEdit* ctl, int keyCode) {
+bool SignKeyFilter(QLineEdit* ctl, int keyCode, int shift) {
   switch (keyCode) {
     case 8:
     case 46:
     case 107:
     case 109:
-    case 189: return true;
+    case 189: return (shift & 1) == 0;
     case 13:
     case 38:
     case 40: MoveFocusByKey(ctl, keyCode); return false;

@@ -32,8 +32,10 @@ bool MoveFocusByKey(QWidget* box, int keyCode);
 // keypad - (109) and the main keyboard's minus (189) pass: returns true and the
 // box handles the key as usual. Enter, Down and Up move the focus as
 // MoveFocusByKey and return false. Every other key is refused: returns false,
-// and the caller swallows the key so the text stays unchanged.
-bool SignKeyFilter(QLineEdit* ctl, int keyCode);
+// and the caller swallows the key so the text stays unchanged. With Shift held
+// (shift, as classicShift gives it, holds 1) no key passes: Shift's own key
+// down locks the box, so Shift+minus types no "_" and the main + stays out.
+bool SignKeyFilter(QLineEdit* ctl, int keyCode, int shift = 0);
 
 // Selects the whole text of the box, the cursor at its end.
 void SelectAllText(QLineEdit* ctl);

@@ -30,10 +30,26 @@ class NumberBoxBehaviour : public QObject {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (kind_ == EntryKind::OrderWindow) SelectAllText(box);
+        // The click that brings the focus would put the caret where it landed,
+        // so typing would add to the old text instead of replacing it.
+        selectOnPress_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
         break;
+      case QEvent::MouseButtonPress:
+        if (!selectOnPress_) break;
+        selectOnPress_ = false;
+        pressSwallowed_ = true;
+        SelectAllText(box);
+        return true;
+      case QEvent::MouseMove:  // a drag after that click would unselect
+        return pressSwallowed_;
+      case QEvent::MouseButtonRelease:
+        if (!pressSwallowed_) break;
+        pressSwallowed_ = false;
+        return true;
       case QEvent::KeyPress:
         return MoveFocusByKey(box, classicKeyCode(static_cast<QKeyEvent*>(e)));
       case QEvent::FocusOut:
+        selectOnPress_ = pressSwallowed_ = false;
         if (leavesBox(e)) {
           const QString text = numberBoxTextOnLeaving(box->text(), index_, kind_);
           if (text != box->text()) box->setText(text);
@@ -47,6 +63,8 @@ class NumberBoxBehaviour : public QObject {
  private:
   int index_;
   EntryKind kind_;
+  bool selectOnPress_ = false;
+  bool pressSwallowed_ = false;
 };
 
 class SignBoxBehaviour : public QObject {
@@ -58,7 +76,7 @@ class SignBoxBehaviour : public QObject {
     if (e->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(e);
       if (isTabKey(key)) return false;  // Tab is the window's, not the box's
-      return !SignKeyFilter(box, classicKeyCode(key));
+      return !SignKeyFilter(box, classicKeyCode(key), classicShift(key));
     }
     if (e->type() == QEvent::FocusOut && leavesBox(e) && box->text().isEmpty()) box->setText(QStringLiteral("+"));
     return false;

@@ -14,6 +14,7 @@
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
 #include "orders/LineWriter.h"
+#include "shell/CommandButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
@@ -59,6 +60,7 @@ QPushButton* dialogButton(const char* name, const QString& caption, QStyle::Stan
   b->setIconSize(QSize(22, 22));
   b->setMinimumSize(140, 40);
   b->setAutoDefault(false);
+  pressOnEnter(b);
   return b;
 }
 
@@ -107,7 +109,7 @@ void FormFindOrder::buildControls() {
   }
   DBGrid1->addColumn(QStringLiteral("Open_Close"), QStringLiteral("Open_Close"), false);
   DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
-  DBGrid1->setFixedSize(kOrdersWidth, 330);
+  DBGrid1->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
   DataOrdersBar = DataOrders->createNavigator(this);
   DataOrdersBar->setFixedWidth(kOrdersWidth);
 
@@ -132,7 +134,7 @@ void FormFindOrder::buildControls() {
                             "Reshet_Count"})
     DBGrid2->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
   DBGrid2->view()->horizontalHeader()->setStretchLastSection(true);
-  DBGrid2->setFixedSize(kLinesWidth, 240);
+  DBGrid2->setFixedSize(kLinesWidth, 210);
   DataCutsBar = DataCuts->createNavigator(this);
   DataCutsBar->setFixedWidth(kLinesWidth);
 
@@ -149,10 +151,10 @@ void FormFindOrder::buildControls() {
   page->setSpacing(0);
   page->addWidget(DBGrid1);
   page->addWidget(DataOrdersBar);
-  page->addSpacing(16);
+  page->addSpacing(10);
   page->addWidget(DBGrid2, 0, Qt::AlignHCenter);
   page->addWidget(DataCutsBar, 0, Qt::AlignHCenter);
-  page->addSpacing(16);
+  page->addSpacing(10);
   auto* buttons = new QHBoxLayout;  // right to left: "טען הזמנה", then "סגור"
   buttons->setSpacing(12);
   buttons->addWidget(CmdPic);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
+#include "shell/report/TextFit.h"
 #include "store/Globals.h"
 
 namespace tarvex {
@@ -83,6 +85,25 @@ QIcon curvedArrowPicture() {
   return QIcon(pm);
 }
 
+// A label that shows a value and stays legible whatever it holds: a text
+// too wide for it is narrowed a little and then cut keeping its beginning, so
+// it never widens the fixed window; a text with Hebrew in it reads right to
+// left also when it begins with a Latin letter or a digit.
+class ValueLabel : public QLabel {
+ public:
+  explicit ValueLabel(QWidget* parent) : QLabel(parent) {}
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const Qt::Alignment h = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    report::drawFittedText(p, contentsRect(), h, text());
+  }
+};
+
 }  // namespace
 
 FormView::FormView(QWidget* parent) : QDialog(parent) {
@@ -104,8 +125,8 @@ void FormView::buildControls() {
 
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
   auto label = [this, right](const char* name, const QString& text, double points, bool bold = false,
-                             bool underline = false) {
-    auto* l = new QLabel(text, this);
+                             bool underline = false, bool value = false) {
+    QLabel* l = value ? new ValueLabel(this) : new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     QFont f = programFont(QStringLiteral("David"), points, bold);
     f.setUnderline(underline);
@@ -122,13 +143,13 @@ void FormView::buildControls() {
   Label1 = label("Label1", QStringLiteral("הזמנה"), 20.25, true);
   Label1->setAlignment(Qt::AlignCenter);
   Label17 = label("Label17", QStringLiteral("תאריך :"), 14.25, true);
-  LabelDate = number(label("LabelDate", QString(), 14.25, true));
+  LabelDate = number(label("LabelDate", QString(), 14.25, true, false, true));
   Label13 = label("Label13", QStringLiteral("שם סדרה :"), 14.25);
-  LabelName = label("LabelName", QString(), 14.25);
+  LabelName = label("LabelName", QString(), 14.25, false, false, true);
   Label2 = label("Label2", QStringLiteral("רוחב הפתח"), 14.25, false, true);
   Label3 = label("Label3", QStringLiteral("גובה הפתח"), 14.25, false, true);
-  LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25));
-  LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25));
+  LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25, false, false, true));
+  LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25, false, false, true));
   for (QLabel* l : {Label2, Label3, LabelOpenWidth, LabelOpenHeight}) l->setAlignment(Qt::AlignCenter);
 
   Label15 = label("Label15", QStringLiteral("פריט"), 14.25, false, true);
@@ -145,7 +166,7 @@ void FormView::buildControls() {
     auto name = [i](const char* base) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i); };
     auto make = [&](const char* base) {
       const QByteArray n = name(base).toLatin1();
-      return label(n.constData(), QString(), 12);
+      return label(n.constData(), QString(), 12, false, false, true);
     };
     LabelWidth[i] = number(make("LabelWidth"));
     LabelHeight[i] = number(make("LabelHeight"));

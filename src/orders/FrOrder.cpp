@@ -23,6 +23,7 @@
 #include "entry/NumberInput.h"
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
+#include "shell/CommandButton.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
@@ -156,6 +157,7 @@ void FrOrder::buildControls() {
     b->setObjectName(name);
     b->setFont(programFont(QStringLiteral("Arial"), 9, true));
     b->setIconSize(QSize(20, 20));
+    pressOnEnter(b);
     return b;
   };
   auto box = [this](const QString& name, const QString& title) {
@@ -251,7 +253,7 @@ void FrOrder::buildControls() {
   FrameDoorMashkof->hide();
 
   CmdAdd = button(QStringLiteral("CmdAdd"), QStringLiteral("הוסף להזמנה"), QStyle::SP_DialogApplyButton);
-  CmdAdd->setMinimumHeight(110);
+  CmdAdd->setMinimumHeight(96);
 
   Frame2 = box(QStringLiteral("Frame2"), QStringLiteral("בחר סוג וצבע לפריטים"));
   Label5 = label(QStringLiteral("Label5"), QStringLiteral("סוג"));
@@ -279,18 +281,16 @@ void FrOrder::buildControls() {
   }
   CmdOK = button(QStringLiteral("CmdOK"), QStringLiteral("קדם חישוב"), QStyle::SP_FileDialogContentsView);
 
-  auto* entryFrames = new QVBoxLayout;
-  entryFrames->addWidget(Frame1);
-  entryFrames->addWidget(FrameDoorMashkof);
+  // The door-frame input stands beside the opening's, so showing it makes the band no taller.
+  auto* entryFrames = new QHBoxLayout;
+  entryFrames->addWidget(Frame1, 0, Qt::AlignTop);
+  entryFrames->addWidget(FrameDoorMashkof, 0, Qt::AlignTop);
+  entryFrames->addWidget(CmdAdd, 0, Qt::AlignTop);
   entryFrames->addStretch();
   auto* kinds = new QVBoxLayout;
   kinds->addWidget(Frame2);
   kinds->addWidget(CmdOK, 0, Qt::AlignHCenter);
-  auto* entryRow = new QHBoxLayout;
-  entryRow->addLayout(entryFrames);
-  entryRow->addWidget(CmdAdd, 0, Qt::AlignTop);
-  entryRow->addLayout(kinds);
-  entryRow->addStretch();
+  kinds->addStretch();
 
   // 3. Order header.
   Label1[6] = label(QStringLiteral("Label1_6"), QStringLiteral("תאריך הזמנה :"));
@@ -328,9 +328,16 @@ void FrOrder::buildControls() {
   header->addWidget(TextCustomerAddress, 2, 1, 1, 3);
   header->addWidget(Label16, 3, 0);
   header->addWidget(TextCustomerTel, 3, 1, 1, 3, Qt::AlignRight);
-  auto* headerRow = new QHBoxLayout;
-  headerRow->addLayout(header);
-  headerRow->addStretch();
+  // The order header stands at the right under the entry frames, beside the
+  // kinds and colours, so the whole window fits a 1024 by 768 screen.
+  auto* rightOfEntry = new QVBoxLayout;
+  rightOfEntry->addLayout(entryFrames);
+  rightOfEntry->addLayout(header);
+  rightOfEntry->addStretch();
+  auto* entryRow = new QHBoxLayout;
+  entryRow->addLayout(rightOfEntry);
+  entryRow->addLayout(kinds);
+  entryRow->addStretch();
 
   // 4. Lines.
   DBGrid1 = new DBGrid(this);
@@ -370,9 +377,10 @@ void FrOrder::buildControls() {
   bottomRow->addWidget(Command2);
 
   auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(8, 6, 8, 6);
+  page->setSpacing(6);
   page->addLayout(seriesRow);
   page->addLayout(entryRow);
-  page->addLayout(headerRow);
   page->addLayout(linesRow, 1);
   page->addLayout(bottomRow);
 

@@ -12,7 +12,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
-#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -41,44 +40,12 @@ namespace tarvex {
 
 namespace {
 
-// The four pictures of the toolbar, drawn at 64 by 64 and shown at 32 by 32.
+// The four pictures of the toolbar, stored at 64 by 64 and shown at 32 by 32.
 QIcon toolbarPicture(int which) {
-  QPixmap pm(64, 64);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPen pen(QColor(40, 60, 90), 4);
-  p.setPen(pen);
-  switch (which) {
-    case 0:  // orders: a window frame with two sashes
-      p.setBrush(QColor(200, 225, 245));
-      p.drawRect(8, 6, 48, 52);
-      p.drawLine(32, 6, 32, 58);
-      p.drawLine(8, 32, 56, 32);
-      break;
-    case 1:  // series: profile sections
-      p.setBrush(QColor(190, 190, 200));
-      for (int i = 0; i < 3; ++i) p.drawRect(8 + i * 17, 10, 12, 44);
-      break;
-    case 2:  // kinds and colours: three swatches
-      p.setBrush(QColor(220, 70, 60));
-      p.drawEllipse(6, 8, 26, 26);
-      p.setBrush(QColor(70, 160, 80));
-      p.drawEllipse(32, 8, 26, 26);
-      p.setBrush(QColor(70, 110, 210));
-      p.drawEllipse(19, 32, 26, 26);
-      break;
-    default:  // exit: a door with an arrow
-      p.setBrush(QColor(230, 215, 180));
-      p.drawRect(22, 6, 32, 52);
-      p.drawLine(6, 32, 30, 32);
-      p.drawLine(6, 32, 14, 24);
-      p.drawLine(6, 32, 14, 40);
-      break;
-  }
-  return QIcon(pm);
+  static const char* const kFiles[] = {":/toolbar/orders.png", ":/toolbar/series.png",
+                                       ":/toolbar/kinds-and-colours.png", ":/toolbar/exit.png"};
+  return QIcon(QString::fromLatin1(kFiles[which]));
 }
-
 
 }  // namespace
 
@@ -91,6 +58,9 @@ MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent) {
   mdi = new QMdiArea(this);
   mdi->setObjectName(QStringLiteral("MDIClient"));
   mdi->setBackground(palette().brush(QPalette::Dark));
+  // A window larger than the area (a small screen) is scrolled into view, never cut.
+  mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi);
   setMdiArea(mdi);
 
@@ -152,10 +122,11 @@ void MDITarv::buildStatusBar() {
     StatusBar1->addWidget(l, stretch);
     return l;
   };
-  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
+  // Read from the right, each caption stands before its value.
   panel(QStringLiteral("StatusBar1_Panel2"), QStringLiteral("תאריך"), 0);
-  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
+  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel4"), QStringLiteral("שעה"), 0);
+  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
         1);
   clock_ = new QTimer(this);

@@ -1,9 +1,26 @@
 #include "shell/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace tarvex {
+
+namespace {
+
+// A box is as wide as its text and buttons ask; a short text would cut the
+// title ("Tarvex - גרסה: 2.1.60"). Room for the title and the title bar's own
+// icon and buttons; the title bar's font is the window manager's, so allow for
+// one a fifth larger than the box's.
+void fitTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + 140;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+}  // namespace
 
 QString programTitle() {
   return QStringLiteral("Tarvex - גרסה: %1.%2.%3")
@@ -48,6 +65,8 @@ int MsgBox(const QString& text, int flags, const QString& title) {
       box.setStandardButtons(QMessageBox::Ok);
       break;
   }
+
+  fitTitle(box);
 
   switch (box.exec()) {
     case QMessageBox::Yes: return vbYes;

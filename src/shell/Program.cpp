@@ -1,9 +1,12 @@
 #include "shell/Program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTranslator>
 
 #include "shell/DbErrorHandler.h"
 #include "shell/MDITarv.h"
@@ -18,12 +21,24 @@ namespace {
 bool g_ended = false;
 bool g_ending = false;
 QPointer<MDITarv> g_main;
+
+// Qt's own Hebrew texts for what Qt draws itself: the standard buttons of the
+// message boxes ("כן", "לא", "אישור", "ביטול"), context menus, the print dialog.
+void installHebrewQtTexts() {
+  static QTranslator* translator = nullptr;
+  if (translator) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
 }  // namespace
 
 QWidget* startProgram(const QString& programFolder) {
   g_ended = false;
   // Every window reads right to left; painters take their text direction from here.
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  installHebrewQtTexts();
   auto* w = new MDITarv;
   g_main = w;
   if (!w->MDIForm_Load(programFolder)) {

@@ -208,6 +208,12 @@ class TestNumberInput : public QObject {
     QTest::newRow("space refused") << "" << false << int(Qt::Key_Space) << 0 << "";
     QTest::newRow("backspace removes") << "-" << false << int(Qt::Key_Backspace) << 0 << "";
     QTest::newRow("delete removes") << "-" << true << int(Qt::Key_Delete) << 0 << "";
+    const int shift = int(Qt::ShiftModifier);
+    QTest::newRow("shift+minus types no underscore") << "+" << true << int(Qt::Key_Underscore) << shift << "+";
+    QTest::newRow("shift+keypad minus refused") << "+" << true << int(Qt::Key_Minus) << (shift | keypad) << "+";
+    QTest::newRow("shift+keypad plus refused") << "-" << true << int(Qt::Key_Plus) << (shift | keypad) << "-";
+    QTest::newRow("shift+backspace refused") << "-" << false << int(Qt::Key_Backspace) << shift << "-";
+    QTest::newRow("shift+delete refused") << "-" << true << int(Qt::Key_Delete) << shift << "-";
   }
 
   void signBoxFiltersKeys() {

@@ -304,6 +304,22 @@ class TestLinePreview : public QObject {
     QTRY_VERIFY(!loadedWindow<FormView>());
   }
 
+  // A kind or series that begins with a Latin word reads right to left as a
+  // paragraph, like the rest of the window: it shows exactly as the same text
+  // marked right-to-left would ("AL 4500" stands rightmost, first read).
+  void textBeginningWithLatinReadsRightToLeft() {
+    storeLine(QStringLiteral("AL 4500 הזזה"), true);
+    fixture::sql("UPDATE Cuts SET Kanaf_Kind = 'AL 4500 הזזה'");
+    viewStoredLine([](FormView* view) {
+      for (QLabel* label : {view->LabelName, view->LabelKind[1]}) {
+        QCOMPARE(label->text(), QStringLiteral("AL 4500 הזזה"));
+        const QImage shown = label->grab().toImage();
+        label->setText(QChar(0x200F) + label->text());  // a right-to-left mark in front
+        QCOMPARE(label->grab().toImage(), shown);
+      }
+    });
+  }
+
   void closingDestroysAndTheNextFeedStartsBlank() {
     const std::int16_t serial = addSeries("חלון", 2, 0, nullptr);
     chooseSeries(serial, QStringLiteral("חלון"), false);

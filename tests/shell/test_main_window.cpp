@@ -62,6 +62,14 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(captions, (QStringList{"הזמנות", "סדרות", "סוג וצבע", "יציאה"}));
     QCOMPARE(tags, (QStringList{"Order", "Serials", "ColorKind", "Exit"}));
+    // Each button shows its own stored 64 by 64 picture.
+    const QStringList pictures{"orders", "series", "kinds-and-colours", "exit"};
+    for (int i = 0; i < 4; ++i) {
+      const QImage stored(QStringLiteral(":/toolbar/%1.png").arg(pictures[i]));
+      QCOMPARE(stored.size(), QSize(64, 64));
+      const QImage shown = main_->buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(stored.format());
+      QCOMPARE(shown, stored);
+    }
     QVERIFY(main_->buttons[0]->menu());
     QStringList items;
     for (QAction* a : main_->buttons[0]->menu()->actions()) items << a->text() + "=" + a->data().toString();
@@ -73,6 +81,18 @@ class TestMainWindow : public QObject {
              QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."));
     QVERIFY(!main_->findChild<QLabel*>("StatusBar1_Panel1")->text().isEmpty());
     QVERIFY(!main_->findChild<QLabel*>("StatusBar1_Panel3")->text().isEmpty());
+  }
+
+  // Read from the right: "תאריך", the date, "שעה", the time, then the title line.
+  void statusBarReadsCaptionBeforeValue() {
+    start({});
+    QStringList fromTheRight;
+    QList<QLabel*> panels = main_->statusBar()->findChildren<QLabel*>(QRegularExpression("^StatusBar1_Panel"));
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) {
+      return a->mapToGlobal(a->rect().topRight()).x() > b->mapToGlobal(b->rect().topRight()).x();
+    });
+    for (QLabel* p : panels) fromTheRight << p->objectName().mid(QStringLiteral("StatusBar1_").size());
+    QCOMPARE(fromTheRight, (QStringList{"Panel2", "Panel1", "Panel4", "Panel3", "Panel5"}));
   }
 
   void orderRule_data() {

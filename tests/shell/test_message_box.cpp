@@ -4,7 +4,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Fixture.h"
 #include "shell/MessageBox.h"
+#include "shell/Program.h"
+#include "shell/Windows.h"
 
 using namespace tarvex;
 
@@ -54,6 +57,45 @@ class TestMessageBox : public QObject {
     });
     QCOMPARE(MsgBox(QStringLiteral("שורה 1\rשורה 2"), flags, title), answer);
     QVERIFY(seen);
+  }
+
+  // Once the program has started, the standard buttons speak Qt's own Hebrew,
+  // and a short box is still wide enough for its whole title.
+  void startedProgramGivesHebrewButtonsAndRoomForTheTitle_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("refusal") << 1572880 << QString() << QStringList{"אישור"};
+    QTest::newRow("question") << 1572900 << QString() << QStringList{"כן", "לא"};
+    QTest::newRow("access") << 1572883 << QStringLiteral("שגיאה") << QStringList{"כן", "לא", "ביטול"};
+    QTest::newRow("ok and cancel") << (1572880 | vbOKCancel) << QStringLiteral("בחירת סדרה")
+                                   << QStringList{"אישור", "ביטול"};
+  }
+
+  void startedProgramGivesHebrewButtonsAndRoomForTheTitle() {
+    QFETCH(int, flags);
+    QFETCH(QString, title);
+    QFETCH(QStringList, captions);
+    QTemporaryDir dir;
+    QPointer<QWidget> main = startProgram(fixture::makeProgramFolder(dir));
+    QVERIFY(main);
+    QStringList shown;
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      for (QAbstractButton* b : box->buttons()) shown << b->text().remove(QLatin1Char('&'));
+      width = box->width();
+      titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+      box->buttons().constFirst()->click();
+    });
+    MsgBox(QStringLiteral("!"), flags, title);
+    unloadAllWindows();
+    delete main.data();
+    shown.sort();
+    captions.sort();
+    QCOMPARE(shown, captions);
+    QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 for %2").arg(width).arg(titleWidth)));
   }
 
   void titleCarriesTheVersion() { QCOMPARE(programTitle(), QStringLiteral("Tarvex - גרסה: 2.1.60")); }

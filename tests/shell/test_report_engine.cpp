@@ -148,7 +148,7 @@ class TestReportEngine : public QObject {
     QVERIFY(r->writePdf(dir_.filePath(QStringLiteral("tall.pdf"))));
   }
 
-  // Text stands left, right or centred in its frame; a text too wide for its frame stays inside it.
+  // Text stands left, right or centred in its frame.
   void alignmentInsideFrame() {
     Report r;
     r.section(Band::PageHeader).height = 3000;
@@ -156,9 +156,6 @@ class TestReportEngine : public QObject {
     items.push_back(text("L", ItemKind::Label, "111", 1000, 0, 3000, Qt::AlignLeft));
     items.push_back(text("R", ItemKind::Label, "222", 1000, 500, 3000, Qt::AlignRight));
     items.push_back(text("C", ItemKind::Label, "333", 1000, 1000, 3000, Qt::AlignHCenter));
-    Item wide = text("W", ItemKind::Label, "33.3333333333333", 5000, 1500, 600, Qt::AlignRight);
-    wide.boxed = true;
-    items.push_back(wide);
     const QString pdf = dir_.filePath(QStringLiteral("align.pdf"));
     QVERIFY(r.writePdf(pdf));
     const auto words = pdfWords(pdf);
@@ -167,13 +164,99 @@ class TestReportEngine : public QObject {
     const PdfWord* l = find(words, "111");
     const PdfWord* rr = find(words, "222");
     const PdfWord* c = find(words, "333");
-    const PdfWord* w = find(words, "33.3333333333333");
-    QVERIFY(l && rr && c && w);
+    QVERIFY(l && rr && c);
     QVERIFY(std::abs(l->box.left() - left) < 2);
     QVERIFY(std::abs(rr->box.right() - right) < 2);
     QVERIFY(std::abs(c->box.center().x() - (left + right) / 2) < 2);
-    QVERIFY(w->box.left() >= x0 + 5000 / 20.0 - 1);
-    QVERIFY(w->box.right() <= x0 + 5600 / 20.0 + 1);
+  }
+
+  // A number too wide for its frame is narrowed no further than it still reads
+  // (80% of its width), then cut keeping its leading digits; it stays inside
+  // its frame, whatever the alignment and boxing.
+  void wideNumberKeepsItsBeginning_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("boxed");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("fits: printed whole") << "33.3333333333333" << 3000 << int(Qt::AlignRight) << false << true;
+    QTest::newRow("sash width in its 600 twips, boxed") << "33.3333333333333" << 600 << int(Qt::AlignRight) << true
+                                                       << false;
+    QTest::newRow("centred opening width in 804") << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false
+                                                 << false;
+    QTest::newRow("negative, left aligned") << "-411.853333333333" << 504 << int(Qt::AlignLeft) << false << false;
+  }
+
+  void wideNumberKeepsItsBeginning() {
+    QFETCH(QString, number);
+    QFETCH(int, frame);
+    QFETCH(int, alignment);
+    QFETCH(bool, boxed);
+    QFETCH(bool, whole);
+    Report r;
+    r.section(Band::PageHeader).height = 3000;
+    Item narrow = text("N", ItemKind::Label, number, 5000, 0, frame, Qt::Alignment(alignment));
+    narrow.boxed = boxed;
+    r.section(Band::PageHeader).items.push_back(narrow);
+    const QString pdf = dir_.filePath(QStringLiteral("narrow.pdf"));
+    QVERIFY(r.writePdf(pdf));
+    const auto words = pdfWords(pdf);
+    QCOMPARE(int(words.size()), 1);
+    const PdfWord kept = words.front();
+    const double x0 = r.pageLayout().margins(QPageLayout::Point).left();
+    QVERIFY(kept.box.left() >= x0 + 5000 / 20.0 - 1);
+    QVERIFY(kept.box.right() <= x0 + (5000 + frame) / 20.0 + 1);
+    if (whole) {
+      QCOMPARE(kept.text, number);
+      return;
+    }
+    QVERIFY2(number.startsWith(kept.text) && kept.text.size() < number.size() && kept.text.size() >= 4,
+             qPrintable(kept.text));
+
+    // The same beginning printed at its own width: the narrowed one is at least 80% as wide.
+    Report wideOpen;
+    wideOpen.section(Band::PageHeader).height = 3000;
+    wideOpen.section(Band::PageHeader).items.push_back(text("K", ItemKind::Label, kept.text, 0, 0, 9000));
+    const QString reference = dir_.filePath(QStringLiteral("reference.pdf"));
+    QVERIFY(wideOpen.writePdf(reference));
+    const PdfWord* natural = find(pdfWords(reference), kept.text);
+    QVERIFY(natural);
+    QVERIFY2(kept.box.width() >= 0.79 * natural->box.width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(kept.box.width()).arg(natural->box.width())));
+  }
+
+  // A text with Hebrew in it reads right to left as a paragraph, also when it
+  // begins with a Latin word or a number: read from the right, its first word
+  // stands rightmost and the Hebrew word last, at the left; "AL 4500" keeps
+  // its own left-to-right order.
+  void hebrewTextReadsRightToLeft_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("leftLatin");   // of the two Latin words, the one printed further left
+    QTest::addColumn<QString>("rightLatin");
+    QTest::newRow("series beginning with a Latin run") << "AL 4500 הזזה" << "AL" << "4500";
+    QTest::newRow("kind beginning with a number") << "4500 AL הזזה" << "AL" << "4500";
+  }
+
+  void hebrewTextReadsRightToLeft() {
+    QFETCH(QString, text);
+    QFETCH(QString, leftLatin);
+    QFETCH(QString, rightLatin);
+    Report r;
+    r.section(Band::PageHeader).height = 3000;
+    r.section(Band::PageHeader).items.push_back(
+        ::text("T", ItemKind::Label, text, 1000, 0, 4000, Qt::AlignRight));
+    const QString pdf = dir_.filePath(QStringLiteral("rtl.pdf"));
+    QVERIFY(r.writePdf(pdf));
+    const auto words = pdfWords(pdf);
+    const PdfWord* first = find(words, leftLatin);
+    const PdfWord* second = find(words, rightLatin);
+    QVERIFY(first && second);
+    double hebrewRight = 0;
+    for (const auto& w : words)
+      if (w.text.front().script() == QChar::Script_Hebrew) hebrewRight = std::max(hebrewRight, w.box.right());
+    QVERIFY(hebrewRight > 0);
+    QVERIFY(hebrewRight < first->box.left() && hebrewRight < second->box.left());
+    QVERIFY(first->box.left() < second->box.left());
   }
 };
 

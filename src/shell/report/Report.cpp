@@ -1,6 +1,7 @@
 #include "shell/report/Report.h"
 
 #include "shell/ShortDate.h"
+#include "shell/report/TextFit.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -315,24 +317,10 @@ void Report::paintText(QPainter& p, const QRectF& frame, const Item& it, const Q
                        double inset) {
   p.setFont(font);
   p.setPen(Qt::black);
-  const double room = frame.width() - 2 * inset;
-  const double advance = QFontMetricsF(font, p.device()).horizontalAdvance(text);
-  const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
-  const int flags = Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextDontClip | Qt::TextSingleLine | direction;
-  if (advance > room && room > 0) {
-    // Too wide for its frame: narrow the text rather than hide part of a size.
-    const double k = room / advance;
-    p.save();
-    p.translate(frame.left() + inset, 0);
-    p.scale(k, 1);
-    p.drawText(QRectF(0, frame.top(), advance, frame.height()), flags | Qt::AlignLeft, text);
-    p.restore();
-    return;
-  }
-  int h = Qt::AlignHCenter;
+  Qt::Alignment h = Qt::AlignHCenter;
   if (it.alignment & Qt::AlignLeft) h = Qt::AlignLeft;
   if (it.alignment & Qt::AlignRight) h = Qt::AlignRight;
-  p.drawText(frame.adjusted(inset, 0, -inset, 0), flags | h, text);
+  drawFittedText(p, frame.adjusted(inset, 0, -inset, 0), h, text);
 }
 
 }  // namespace tarvex::report

@@ -1,0 +1,310 @@
+// What the user's own hands and eyes meet, in every window that has the
+// control: a click into a number box, Enter on a command button, the keyboard
+// road of the order window, the kinds-and-colours editor's tab order, and room
+// for every window on a 1024 by 768 screen.
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "PreviewFixture.h"
+#include "shell/Fixture.h"
+#include "catalogue/FrColorKind.h"
+#include "catalogue/FrSerials.h"
+#include "orders/FormFindOrder.h"
+#include "orders/FormSelectSerial.h"
+#include "orders/FormView.h"
+#include "shell/DBGrid.h"
+#include "shell/MDITarv.h"
+#include "shell/Program.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+using namespace tarvex;
+
+namespace {
+
+// Opens a window as the program does, active, and returns it.
+QWidget* open(const QString& name) {
+  QWidget* w = nullptr;
+  if (name == QLatin1String("FrOrder")) {
+    w = fixture::openOrderWindow();
+  } else if (name == QLatin1String("FrSerials")) {
+    w = tarvex::window<FrSerials>();
+    showChild(w);
+  } else if (name == QLatin1String("FrColorKind")) {
+    w = tarvex::window<FrColorKind>();
+    showChild(w);
+  } else if (name == QLatin1String("FormSelectSerial")) {
+    FormSelectSerial::Open();
+    w = loadedWindow<FormSelectSerial>();
+  } else if (name == QLatin1String("FormView")) {
+    w = tarvex::window<FormView>();
+    w->show();
+  } else if (name == QLatin1String("FormFindOrder")) {
+    w = tarvex::window<FormFindOrder>();
+    w->show();
+  }
+  if (!w) return nullptr;
+  QApplication::setActiveWindow(w->window());
+  return QTest::qWaitForWindowActive(w->window()) ? w : nullptr;
+}
+
+template <class T>
+T* child(QWidget* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qWarning("no control %s", qPrintable(name));
+  return c;
+}
+
+QString q(const char* sql) {
+  return fixture::query(QString::fromStdString(globals().DbPath), QString::fromUtf8(sql));
+}
+
+}  // namespace
+
+class TestKeysInWindows : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture::makeDatabase(*dir_);
+  }
+  void cleanup() { fixture::unloadAll(); }
+
+  // A click into a number box selects what it shows, as entering it by key
+  // does, so typing replaces the text: "90" into "0" is 90, not 900, and
+  // "180" is 180, not "018" with its last digit lost to the length limit.
+  void clickIntoNumberBoxThenTypingReplacesIt_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("from");  // the box that has the focus before the click
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("order: width 90") << "FrOrder" << "TextNum_2" << "TextNum_0" << "90";
+    QTest::newRow("order: width 180") << "FrOrder" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("order: height hundredths") << "FrOrder" << "TextNum_0" << "TextNum_3" << "5";
+    QTest::newRow("picker: width deduction") << "FormSelectSerial" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("picker: slat thickness") << "FormSelectSerial" << "TextNum_0" << "TextNum_4" << "90";
+    QTest::newRow("series editor: frame height") << "FrSerials" << "TextNum_0" << "TextNum_2" << "180";
+    QTest::newRow("series editor: hundredths") << "FrSerials" << "TextNum_0" << "TextNum_15" << "75";
+  }
+
+  void clickIntoNumberBoxThenTypingReplacesIt() {
+    QFETCH(QString, window);
+    QFETCH(QString, from);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    // The boxes take input once the series editor starts a series, or the picker's monoblock box is ticked.
+    if (auto* start = w->findChild<QPushButton*>(QStringLiteral("CmdNew"))) QTest::mouseClick(start, Qt::LeftButton);
+    if (auto* mono = w->findChild<QAbstractButton*>(QStringLiteral("CheckKind"))) mono->click();
+    auto* before = child<QLineEdit>(w, from);
+    auto* target = child<QLineEdit>(w, box);
+    QVERIFY(before && target);
+    QTest::mouseClick(before, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), before);
+    const QString shown = target->text();
+    QVERIFY(!shown.isEmpty());
+    // Into the middle of the box, where the press alone would put the caret.
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(target->selectedText(), shown);
+    QTest::keyClicks(target, typed);
+    QCOMPARE(target->text(), typed);
+  }
+
+  // The series editor's sign boxes take "-" from either keyboard and "+" from
+  // the keypad only; with Shift held no key types, so Shift+minus gives no "_".
+  void seriesEditorSignBoxesTakeOnlyTheirKeys_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    const int shift = int(Qt::ShiftModifier), keypad = int(Qt::KeypadModifier);
+    QTest::newRow("frame width: minus") << "TextSign_0" << int(Qt::Key_Minus) << 0 << "-";
+    QTest::newRow("frame width: shift+minus") << "TextSign_0" << int(Qt::Key_Underscore) << shift << "+";
+    QTest::newRow("screen height: keypad plus") << "TextSign_7" << int(Qt::Key_Plus) << keypad << "+";
+    QTest::newRow("screen height: main plus") << "TextSign_7" << int(Qt::Key_Plus) << shift << "+";
+    QTest::newRow("sash width: shift+keypad minus") << "TextSign_2" << int(Qt::Key_Minus) << (shift | keypad) << "+";
+  }
+
+  void seriesEditorSignBoxesTakeOnlyTheirKeys() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QWidget* w = open(QStringLiteral("FrSerials"));
+    QVERIFY(w);
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CmdNew")), Qt::LeftButton);
+    auto* sign = child<QLineEdit>(w, box);
+    QTest::mouseClick(sign, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), sign);
+    sign->selectAll();
+    QTest::keyClick(sign, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(sign->text(), QStringLiteral("+"));
+    sign->selectAll();
+    QTest::keyClick(sign, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(sign->text(), after);
+  }
+
+  // Enter on a command button that has the focus presses it, as Space does.
+  void enterPressesFocusedButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("order window: סיום") << "FrOrder" << "Command2";
+    QTest::newRow("series editor: סיים") << "FrSerials" << "CmdEnd";
+    QTest::newRow("kinds and colours: סיים") << "FrColorKind" << "CmdEnd";
+    QTest::newRow("series picker: סגור") << "FormSelectSerial" << "CmdClose";
+    QTest::newRow("line preview: סגור") << "FormView" << "CmdClose";
+    QTest::newRow("order search: סגור") << "FormFindOrder" << "CmdClose";
+  }
+
+  void enterPressesFocusedButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QPointer<QWidget> w = open(window);
+    QVERIFY(w);
+    auto* b = child<QAbstractButton>(w, button);
+    QVERIFY(b);
+    b->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull() || !w->isVisible());
+  }
+
+  // The kinds-and-colours editor's tab order runs from each part's kinds to its
+  // colours: frame, sash, glass, screen, then "סיים". (How Tab leaves a grid is
+  // the grid's own affair; this is the order it leaves along.)
+  void colourKindTabOrderPairsKindAndColour() {
+    QWidget* w = open(QStringLiteral("FrColorKind"));
+    QVERIFY(w);
+    auto stopOf = [w](QWidget* f) -> QString {
+      for (; f && f != w; f = f->parentWidget())
+        if (f->objectName().startsWith(QLatin1String("DBGridKind_")) || f->objectName() == QLatin1String("CmdEnd"))
+          return f->objectName();
+      return QString();
+    };
+    QWidget* first = QApplication::focusWidget();
+    QCOMPARE(stopOf(first), QStringLiteral("DBGridKind_0"));
+    QStringList stops{stopOf(first)};
+    for (QWidget* c = first->nextInFocusChain(); c != first; c = c->nextInFocusChain()) {
+      if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisibleTo(w) || !c->isEnabled() || c->focusProxy()) continue;
+      if (!w->isAncestorOf(c)) continue;
+      if (const QString stop = stopOf(c); !stop.isEmpty() && stop != stops.last()) stops << stop;
+    }
+    QCOMPARE(stops.join(' '), QStringLiteral("DBGridKind_0 DBGridKind_4 DBGridKind_1 DBGridKind_5 DBGridKind_2 "
+                                             "DBGridKind_6 DBGridKind_3 DBGridKind_7 CmdEnd"));
+  }
+
+  // A 1024 by 768 screen: a maximized main window of 1024 by 720 with its
+  // title bar, and the dialogs centred on the screen less a panel. Every
+  // window's controls fit without being squeezed below what they need.
+  void everyWindowFitsSmallScreen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("child");
+    QTest::newRow("order window") << "FrOrder" << true;
+    QTest::newRow("series editor") << "FrSerials" << true;
+    QTest::newRow("kinds and colours") << "FrColorKind" << true;
+    QTest::newRow("series picker") << "FormSelectSerial" << false;
+    QTest::newRow("line preview") << "FormView" << false;
+    QTest::newRow("order search") << "FormFindOrder" << false;
+  }
+
+  void everyWindowFitsSmallScreen() {
+    QFETCH(QString, window);
+    QFETCH(bool, child);
+    constexpr int kTitleBar = 30;
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    main->showNormal();
+    main->setGeometry(0, kTitleBar, 1024, 720 - kTitleBar);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    if (child) {
+      auto* area = main->findChild<QMdiArea*>();
+      auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+      QVERIFY(area && sub);
+      QVERIFY(sub->isMaximized());
+      const QSize room = area->viewport()->size();
+      const QSize needs = sub->minimumSizeHint();
+      QVERIFY2(needs.width() <= room.width() && needs.height() <= room.height(),
+               qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                              .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height())));
+    } else {
+      const QSize size = w->frameGeometry().size();
+      QVERIFY2(size.width() <= 1024 && size.height() <= 720 - kTitleBar,
+               qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+    fixture::unloadAll();
+    delete main.data();
+  }
+
+  // On a screen smaller still, the main window's area scrolls the order window
+  // so that its bottom row can be reached, instead of cutting it off.
+  void areaScrollsWindowLargerThanIt() {
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    main->showNormal();
+    main->setGeometry(0, 30, 800, 460);
+    QWidget* order = open(QStringLiteral("FrOrder"));
+    QVERIFY(order);
+    auto* area = main->findChild<QMdiArea*>();
+    QVERIFY(area);
+    QCoreApplication::processEvents();
+    QScrollBar* down = area->verticalScrollBar();
+    QVERIFY(down->isVisible());
+    down->setValue(down->maximum());
+    auto* finish = child<QPushButton>(order, QStringLiteral("Command2"));
+    const QRect shown(finish->mapTo(area->viewport(), QPoint(0, 0)), finish->size());
+    QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x())
+                 .arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    fixture::unloadAll();
+    delete main.data();
+  }
+
+  // The order window's keyboard road: pick a series with Enter, then width,
+  // Enter, height, Enter ... to "הוסף להזמנה", whose Enter adds the line.
+  void keyboardRoadEndsWithEnterOnAdd() {
+    fixture::sql("INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W,"
+                 " Reshet_H, Nativ_Num, Kanaf_Num) VALUES ('חלון 7000', -1, -1, 3, -2, -8, -9, 1, -1, 2, 2)");
+    fixture::MessageCatcher boxes;
+    auto* order = static_cast<FrOrder*>(open(QStringLiteral("FrOrder")));
+    QVERIFY(order);
+    auto* picker = open(QStringLiteral("FormSelectSerial"));
+    QVERIFY(picker);
+    auto* pick = child<QToolButton>(picker, QStringLiteral("CmdPic"));
+    pick->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pick, Qt::Key_Return);
+    QCOMPARE(int(globals().CurSerialNum), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the pick unloaded the picker
+    QApplication::setActiveWindow(order->window());
+    QVERIFY(QTest::qWaitForWindowActive(order->window()));
+
+    auto* width = child<QLineEdit>(order, QStringLiteral("TextNum_0"));
+    width->setFocus(Qt::TabFocusReason);
+    for (const char* keys : {"120", "50", "150", "00"}) {
+      QWidget* box = QApplication::focusWidget();
+      QTest::keyClicks(box, QString::fromLatin1(keys));
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmdAdd"));
+    // The repeats of an Enter held down press nothing; one press adds one line.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    QCOMPARE(q("SELECT COUNT(*) FROM Cuts"), QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QCOMPARE(q("SELECT Num, MyWidth, MYHeight FROM Cuts"), QStringLiteral("1|120.5|150.0"));
+  }
+};
+
+QTEST_MAIN(TestKeysInWindows)
+#include "test_keys_in_windows.moc"

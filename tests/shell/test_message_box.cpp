@@ -56,6 +56,13 @@ class TestMessageBox : public QObject {
     QVERIFY(seen);
   }
 
+  // The named sums must stay the numbers the program always passed.
+  void namedFlagsAreTheClassicNumbers() {
+    QCOMPARE(kRefusalFlags, 1572880);
+    QCOMPARE(kQuestionFlags, 1572900);
+    QCOMPARE(kErrorChoiceFlags, 1572883);
+  }
+
   void titleCarriesTheVersion() { QCOMPARE(programTitle(), QStringLiteral("Tarvex - גרסה: 2.1.60")); }
 };
 

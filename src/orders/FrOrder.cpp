@@ -593,12 +593,9 @@ bool FrOrder::CalcCutSizes() {
     D = *d;
   }
 
-  auto db = OpenMyDataBase();
-  DataSerial->setRecordset(db->openTable("Serials"));
+  DataSerial->setRecordset(OpenMyDataBase()->openTable("Serials"));
   store::Recordset* rs = DataSerial->recordset();
-  rs->setIndex(db->tableDef("Serials").indexes().at(0).name);
-  rs->seek(Value(static_cast<int>(globals().CurSerialNum)));
-  if (rs->noMatch()) return refuse(kSeriesGone, kSeriesTitle);
+  if (!orders::seekSeries(*rs, globals().CurSerialNum)) return refuse(kSeriesGone, kSeriesTitle);
   const auto amounts = orders::seriesAmounts(*rs);
   if (!amounts) return refuse(kSeriesIncomplete, kSeriesTitle);
   switch (orders::checkDivisors(r, *amounts)) {

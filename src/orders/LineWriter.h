@@ -10,12 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "orders/CutsColumns.h"
 #include "orders/LineCalc.h"
 #include "store/Engine.h"
 
 namespace tarvex::orders {
 
-inline constexpr int kCutsColumns = 39;
+inline constexpr int kCutsColumns = cuts::ColumnCount;
 inline constexpr std::int64_t kLastLineNumber = 32767;
 
 // The next line number would pass 32767; nothing was stored.
@@ -74,6 +75,11 @@ void renumberLines(store::Database& db, std::int64_t order);
 // for an empty text, and the closed flag when closeOrder. Nothing when rs is empty.
 void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address,
                       const std::string& tel, bool closeOrder);
+
+// Positions serials (a table recordset on Serials) on the series whose key is
+// serialNum, through the table's first index (the one on AutoNum). False when
+// no row has that key: the series was deleted since it was picked.
+bool seekSeries(store::Recordset& serials, int serialNum);
 
 // The amounts of the current Serials row; nullopt when one of them is Null.
 std::optional<SeriesAmounts> seriesAmounts(const store::Recordset& serials);

@@ -281,6 +281,24 @@ TEST_F(LineStore, MissingAmountsAreNoSeries) {
   EXPECT_FALSE(seriesAmounts(*rs));
 }
 
+// The series is found by its key, whatever the rows' order; a deleted key is no series.
+TEST_F(LineStore, SeriesSeekFindsTheKey) {
+  db->execute("INSERT INTO Serials (AutoNum, Name) VALUES (12, 'c'), (3, 'a'), (7, 'b')");
+  db->execute("DELETE FROM Serials WHERE AutoNum = 3");
+  const struct {
+    int key;
+    const char* name;  // nullptr: not found
+  } cases[] = {{7, "b"}, {12, "c"}, {3, nullptr}, {5, nullptr}, {0, nullptr}};
+  for (const auto& c : cases) {
+    auto rs = db->openTable("Serials");
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(seekSeries(*rs, c.key), c.name != nullptr);
+    if (c.name) {
+      EXPECT_EQ(rs->value("Name"), Value(c.name));
+    }
+  }
+}
+
 // Two stations adding lines to one order at the same moment store distinct numbers.
 TEST_F(LineStore, TwoProcessesStoreDistinctNumbers) {
   constexpr int kPerProcess = 40;

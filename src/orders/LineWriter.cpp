@@ -49,6 +49,16 @@ std::string printLinesSql(std::int64_t order) {
   return "SELECT * FROM Cuts WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY NUM ASC";
 }
 
+std::string ordersByNumberSql() { return "SELECT * FROM Orders Order by Number"; }
+
+std::optional<std::int64_t> wholeOrderNumber(const store::Value& number) {
+  if (number.kind() == store::Value::Kind::Int) return number.toInt();
+  const double d = number.toDouble();
+  if (number.kind() == store::Value::Kind::Double && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+    return static_cast<std::int64_t>(d);
+  return std::nullopt;
+}
+
 std::string orderRowSql(std::int64_t order) {
   return "SELECT * FROM Orders WHERE Number = " + std::to_string(order);
 }

@@ -52,6 +52,13 @@ std::string linesByDateSql(std::int64_t order);
 std::string orderRowSql(std::int64_t order);
 // The lines as the report takes them: "SELECT * FROM Cuts WHERE ORDER_NUM = n ORDER BY NUM ASC".
 std::string printLinesSql(std::int64_t order);
+// Every order, oldest first: "SELECT * FROM Orders Order by Number".
+std::string ordersByNumberSql();
+
+// The order number that a stored Number names: a whole number, stored as an
+// integer or as a double; nullopt for Null, a text, a fraction or a double too
+// large to be a whole number exactly.
+std::optional<std::int64_t> wholeOrderNumber(const store::Value& number);
 
 struct AddedLine {
   std::int64_t Num = 0;

@@ -25,6 +25,7 @@
 #include "orders/FormFindOrder.h"
 #include "orders/FrOrder.h"
 #include "orders/LineCalc.h"
+#include "orders/LineWriter.h"
 #include "shell/DataSource.h"
 #include "shell/DbErrorHandler.h"
 #include "shell/MainFrame.h"
@@ -247,7 +248,7 @@ void MDITarv::orderStep() {
   f->LabelOrderDate->setText(ruleDate_);
   if (auto db = DataMDI->database()) db->close();
   f->CmdOpenOrder->setEnabled(false);
-  g.SqlText = "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(g.CurOrderNum) + " ORDER BY ORDER_DATE ASC";
+  g.SqlText = orders::linesByDateSql(g.CurOrderNum);
   f->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(g.SqlText));
   // Selection length = the text's length, its start unchanged.
   QLineEdit* width = f->TextNum[0];

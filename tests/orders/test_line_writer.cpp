@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <set>
 
 #include "../store/TestDb.h"
@@ -77,6 +78,17 @@ TEST(LineWriter, TextsAreCutInCharacters) {
   EXPECT_EQ(leftChars("abcdefghijklmnopqrstuvwxyz", 20), "abcdefghijklmnopqrst");
   EXPECT_EQ(leftChars("אבגדהוזחטיכלמנסעפצקר", 20), "אבגדהוזחטיכלמנסעפצקר");  // exactly 20
   EXPECT_EQ(leftChars("", 20), "");
+}
+
+// A stored Number names an order's lines only when it is a whole number.
+TEST(LineWriter, WholeOrderNumbers) {
+  const struct {
+    Value stored;
+    std::optional<std::int64_t> order;
+  } cases[] = {{Value(std::int64_t{7}), 7},   {Value(7.0), 7},          {Value(-3.0), -3},
+               {Value(7.5), std::nullopt},    {Value(), std::nullopt},  {Value("7"), std::nullopt},
+               {Value(1e16), std::nullopt},   {Value(HUGE_VAL), std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(wholeOrderNumber(c.stored), c.order) << c.stored.toText();
 }
 
 TEST(LineWriter, NewRowValues) {

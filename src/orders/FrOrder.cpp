@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -23,6 +21,7 @@
 #include "entry/NumberInput.h"
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
+#include "orders/PictureButton.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
@@ -80,38 +79,6 @@ QString shortDateText(const store::Date& d) {
   return tarvex::shortDateText(QDate(d.year, d.month, d.day));
 }
 
-// A graphical button: its small picture above its caption.
-class PictureButton : public QPushButton {
- public:
-  PictureButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {}
-
-  QSize sizeHint() const override {
-    const QFontMetrics fm(font());
-    const int w = std::max(fm.horizontalAdvance(text()), iconSize().width()) + 24;
-    const int h = iconSize().height() + fm.height() + 16;
-    return {w, h};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    option.icon = QIcon();
-    p.drawControl(QStyle::CE_PushButton, option);
-    const QRect r = rect().adjusted(4, 4, -4, -4);
-    const int textHeight = fontMetrics().height();
-    const int top = r.top() + std::max(0, (r.height() - iconSize().height() - textHeight - 2) / 2);
-    const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(),
-                         iconSize().height());
-    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect textRect(r.left(), iconRect.bottom() + 2, r.width(), textHeight);
-    p.drawItemText(textRect, Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
-  }
-};
-
 int rowsOf(const DataSource* ds) {
   const store::Recordset* rs = ds->recordset();
   return rs ? rs->recordCount() : 0;
@@ -152,8 +119,7 @@ void FrOrder::buildControls() {
     return l;
   };
   auto button = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-    auto* b = new PictureButton(style()->standardIcon(icon), text, this);
-    b->setObjectName(name);
+    auto* b = new PictureButton(name, text, style()->standardIcon(icon), this);
     b->setFont(programFont(QStringLiteral("Arial"), 9, true));
     b->setIconSize(QSize(20, 20));
     return b;

@@ -1,42 +1,62 @@
 #include "orders/PictureButton.h"
 
 #include <QKeyEvent>
-#include <QToolButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "entry/Fonts.h"
 
 namespace tarvex {
 
-namespace {
+PictureButton::PictureButton(const QString& name, const QString& caption, const QIcon& picture, QWidget* parent)
+    : QPushButton(picture, caption, parent) {
+  setObjectName(name);
+  // Inside a dialog a push button would become its default and take every Enter.
+  setAutoDefault(false);
+}
 
-// Like a command button, Enter presses it while it has the focus.
-class PictureButton : public QToolButton {
- public:
-  using QToolButton::QToolButton;
+QSize PictureButton::sizeHint() const {
+  const QFontMetrics fm(font());
+  const int w = std::max(fm.horizontalAdvance(text()), iconSize().width()) + 24;
+  const int h = iconSize().height() + fm.height() + 16;
+  return {w, h};
+}
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-      click();
-      return;
-    }
-    QToolButton::keyPressEvent(e);
+void PictureButton::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  option.icon = QIcon();
+  p.drawControl(QStyle::CE_PushButton, option);
+  const QRect r = rect().adjusted(4, 4, -4, -4);
+  const int textHeight = fontMetrics().height();
+  const int top = r.top() + std::max(0, (r.height() - iconSize().height() - textHeight - 2) / 2);
+  const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(),
+                       iconSize().height());
+  icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+  const QRect textRect(r.left(), iconRect.bottom() + 2, r.width(), textHeight);
+  p.drawItemText(textRect, Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+  if (pressedByEnter_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      e->modifiers() == Qt::NoModifier) {
+    click();
+    return;
   }
-};
+  QPushButton::keyPressEvent(e);
+}
 
-}  // namespace
-
-QToolButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture,
-                                 QWidget* parent) {
-  auto* b = new PictureButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setIcon(picture);
+PictureButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture,
+                                   QWidget* parent) {
+  auto* b = new PictureButton(name, caption, picture, parent);
   b->setIconSize(QSize(24, 24));
-  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setFocusPolicy(Qt::StrongFocus);
   b->setFont(programFont(QStringLiteral("Arial"), 9.75, true));
   b->setMinimumSize(76, 52);
+  b->setPressedByEnter(true);
   return b;
 }
 

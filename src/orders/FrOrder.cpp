@@ -458,17 +458,16 @@ void FrOrder::GetOrderDetails(std::int16_t MyOrder) {
   TextCustomerTel->setText(QString());
   globals().SqlText = orders::orderRowSql(MyOrder);
   DataOrder->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  store::Recordset* rs = DataOrder->recordset();
-  if (rs->recordCount() == 0) return;
-  rs->moveFirst();
+  const auto details = orders::readOrderDetails(*DataOrder->recordset());
+  if (!details) return;
   LabelOrderNum->setText(QString::number(globals().CurOrderNum));
-  if (auto d = rs->value("Order_Date").toDate()) LabelOrderDate->setText(shortDateText(*d));
-  const std::pair<const char*, QLineEdit*> customer[] = {
-      {"CustomerName", TextCustomerName}, {"CustomerAddress", TextCustomerAddress}, {"CustomerTel", TextCustomerTel}};
-  for (const auto& [field, box] : customer) {
-    Value v = rs->value(field);
-    if (!v.isNull()) box->setText(q(v.toText()));
-  }
+  if (details->Order_Date) LabelOrderDate->setText(shortDateText(*details->Order_Date));
+  const std::pair<const std::optional<std::string>&, QLineEdit*> customer[] = {
+      {details->CustomerName, TextCustomerName},
+      {details->CustomerAddress, TextCustomerAddress},
+      {details->CustomerTel, TextCustomerTel}};
+  for (const auto& [text, box] : customer)
+    if (text) box->setText(q(*text));
   GetOrderAllCuts(MyOrder);
 }
 

@@ -157,6 +157,18 @@ void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::
   rs.update();
 }
 
+std::optional<OrderDetails> readOrderDetails(store::Recordset& rs) {
+  if (rs.recordCount() == 0) return std::nullopt;
+  rs.moveFirst();
+  auto text = [&rs](const char* field) -> std::optional<std::string> {
+    const Value v = rs.value(field);
+    if (v.isNull()) return std::nullopt;
+    return v.toText();
+  };
+  return OrderDetails{rs.value("Order_Date").toDate(), text("CustomerName"), text("CustomerAddress"),
+                      text("CustomerTel")};
+}
+
 bool seekSeries(store::Recordset& serials, int serialNum) {
   serials.setIndex(serials.database()->tableDef("Serials").indexes().at(0).name);
   serials.seek(Value(serialNum));

@@ -83,6 +83,15 @@ void renumberLines(store::Database& db, std::int64_t order);
 void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address,
                       const std::string& tel, bool closeOrder);
 
+// An order's row as the order window shows it; nullopt where the row holds Null
+// (or, for the date, no date).
+struct OrderDetails {
+  std::optional<store::Date> Order_Date;
+  std::optional<std::string> CustomerName, CustomerAddress, CustomerTel;
+};
+// The first row of rs (an Orders row); nullopt when rs has no row.
+std::optional<OrderDetails> readOrderDetails(store::Recordset& rs);
+
 // Positions serials (a table recordset on Serials) on the series whose key is
 // serialNum, through the table's first index (the one on AutoNum). False when
 // no row has that key: the series was deleted since it was picked.

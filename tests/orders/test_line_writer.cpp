@@ -271,9 +271,17 @@ TEST_F(LineStore, CustomerDetailsRoundTrip) {
   EXPECT_EQ(back->value("CustomerAddress").toText(), " ");  // blanks are stored as typed
   EXPECT_TRUE(back->value("CustomerTel").isNull());
   EXPECT_TRUE(back->value("Open_Close").toBool());
+  // The window reads back what was saved: Null as nothing, blanks as typed.
+  const auto shown = readOrderDetails(*back);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Order_Date, (store::Date{2024, 1, 2}));
+  EXPECT_EQ(shown->CustomerName, std::nullopt);
+  EXPECT_EQ(shown->CustomerAddress, " ");
+  EXPECT_EQ(shown->CustomerTel, std::nullopt);
 
   rs = db->openDynaset(orderRowSql(99));  // no such order: nothing happens
   EXPECT_NO_THROW(saveOrderDetails(*rs, "x", "y", "z", true));
+  EXPECT_FALSE(readOrderDetails(*rs));
 }
 
 TEST_F(LineStore, MissingAmountsAreNoSeries) {

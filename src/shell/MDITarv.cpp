@@ -184,7 +184,7 @@ bool MDITarv::MDIForm_Load(const QString& programFolder) {
   ui.DbErrorHandler = [folder](int errNum, const std::string& description) {
     DbErrorHandler(errNum, QString::fromStdString(description), folder);
   };
-  ui.notUpdatable = [] { MsgBox(QStringLiteral("TableDef not Updatable! Unable to complete task."), 0); };
+  ui.notUpdatable = [] { MsgBox(QStringLiteral("TableDef not Updatable! Unable to complete task."), vbOKOnly); };
   try {
     store::BuildOrdersTable(g.DbPath, ui);
   } catch (const ProgramEndedByReporter&) {

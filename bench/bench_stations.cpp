@@ -523,13 +523,12 @@ Step lineAdded() {
   st->entry.Order_Num = kNewestOrder;
   st->entry.Order_Date = store::Date{2024, 5, 1};
   for (const auto& v : orders::newLineRow(st->calc, st->entry)) st->values.push_back(v.value_or(Value()));
-  st->values[38] = Value("2024-05-01");
+  st->values[orders::cuts::Order_Date] = Value("2024-05-01");
   return {[st] {
             {
               auto db = open();
               auto serials = db->openTable("Serials");
-              serials->setIndex(db->tableDef("Serials").indexes().at(0).name);
-              serials->seek(Value(1));
+              orders::seekSeries(*serials, 1);
               benchmark::DoNotOptimize(orders::seriesAmounts(*serials));
             }
             benchmark::DoNotOptimize(orders::addLine(open(), st->calc, st->entry));

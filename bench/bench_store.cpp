@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "full_db.h"
+#include "orders/CutsColumns.h"
 #include "store/Engine.h"
 
 using namespace tarvex::store;
+namespace cuts = tarvex::orders::cuts;
 using tarvex::bench::copyOfFullDb;
 using tarvex::bench::fullDbPath;
 using tarvex::bench::kFullOrders;
@@ -177,20 +179,20 @@ void AppendLine_Layer(benchmark::State& state) {
   int n = 100;
   for (auto _ : state) {
     rs->addNew();
-    rs->setValue(0, ++n);
-    rs->setValue(1, "סדרה 7001");
-    for (int c = 2; c <= 11; ++c) rs->setValue(c, 100.5 + c);
-    for (int c = 12; c <= 23; c += 3) {
-      rs->setValue(c, "אלומיניום");
-      rs->setValue(c + 1, "לבן");
-      rs->setValue(c + 2, 2);
+    rs->setValue(cuts::Num, ++n);
+    rs->setValue(cuts::Name, "סדרה 7001");
+    for (int c = cuts::MyWidth; c <= cuts::Reshet_H; ++c) rs->setValue(c, 100.5 + c);
+    for (std::size_t part = 0; part < 4; ++part) {
+      rs->setValue(cuts::kindColumn(part), "אלומיניום");
+      rs->setValue(cuts::colorColumn(part), "לבן");
+      rs->setValue(cuts::countColumn(part), 2);
     }
-    rs->setValue(24, "אור");
-    for (int c = 25; c <= 32; ++c) rs->setValue(c, 3.25);
-    rs->setValue(35, 120.5);
-    rs->setValue(36, 80.25);
-    rs->setValue(37, 100);
-    rs->setValue(38, Date{2024, 5, 1});
+    rs->setValue(cuts::Kind, "אור");
+    for (int c = cuts::MyWidth_2; c <= cuts::Shalav_Count; ++c) rs->setValue(c, 3.25);
+    rs->setValue(cuts::Argaz_Width, 120.5);
+    rs->setValue(cuts::Argaz_Height, 80.25);
+    rs->setValue(cuts::Order_Num, 100);
+    rs->setValue(cuts::Order_Date, Date{2024, 5, 1});
     rs->update();
   }
 }

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
@@ -40,16 +39,12 @@ std::optional<store::Value> currentNumber(const DataSource* orders) {
 
 // The lines of the order numbered `number`; Null or a fraction names no order's lines.
 void listLines(DataSource* lines, const store::Value& number) {
-  const double d = number.toDouble();
-  const bool whole = number.kind() == store::Value::Kind::Int ||
-                     (number.kind() == store::Value::Kind::Double && std::isfinite(d) && d == std::floor(d) &&
-                      std::fabs(d) < 9e15);
-  if (!whole) {
+  const auto order = orders::wholeOrderNumber(number);
+  if (!order) {
     lines->setRecordset(nullptr);
     return;
   }
-  const bool isInt = number.kind() == store::Value::Kind::Int;
-  globals().SqlText = orders::linesByDateSql(isInt ? number.toInt() : static_cast<std::int64_t>(d));
+  globals().SqlText = orders::linesByDateSql(*order);
   lines->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
 }
 
@@ -187,7 +182,7 @@ void FormFindOrder::showEvent(QShowEvent* event) {
 }
 
 void FormFindOrder::GetOrders() {
-  globals().SqlText = "SELECT * FROM Orders Order by Number";
+  globals().SqlText = orders::ordersByNumberSql();
   DataOrders->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
   if (DataOrders->recordset()->recordCount() > 0) DataOrders->moveLast();
   // With no order at all both lists stay empty.

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "entry/Fonts.h"
@@ -104,8 +103,8 @@ void FormSelectSerial::buildControls() {
                                style()->standardIcon(QStyle::SP_DialogApplyButton), this);
   CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"),
                                  style()->standardIcon(QStyle::SP_DialogCloseButton), this);
-  connectGuarded(CmdPic, &QToolButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
-  connectGuarded(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
+  connectGuarded(CmdPic, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
+  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
 
   // The monoblock part, left-hand.
   CheckKind = new QCheckBox(QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"), this);

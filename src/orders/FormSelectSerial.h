@@ -11,12 +11,13 @@
 #include <QDialog>
 #include <array>
 
+#include "orders/PictureButton.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 namespace tarvex {
 
@@ -51,8 +52,8 @@ class FormSelectSerial : public QDialog {
   std::array<NumberInput*, 3> Picture1{};  // width deduction, height deduction, slat thickness
   std::array<QLineEdit*, 6> TextNum{};
   std::array<QLabel*, 10> Label1{};  // 2, 4, 9 are the points of the inputs; the rest captions
-  QToolButton* CmdPic = nullptr;
-  QToolButton* CmdClose = nullptr;
+  PictureButton* CmdPic = nullptr;
+  PictureButton* CmdClose = nullptr;
   DataSource* DataSerials = nullptr;
 
  protected:

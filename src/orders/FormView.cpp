@@ -11,7 +11,6 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "entry/Fonts.h"
@@ -178,13 +177,13 @@ void FormView::buildControls() {
   CmdPrint = createPictureButton(QStringLiteral("CmdPrint"), QStringLiteral("הדפס"), printerPicture(), this);
   CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"), curvedArrowPicture(), this);
   // Hidden while printing without moving anything else.
-  for (QToolButton* b : {CmdPrint, CmdClose}) {
+  for (PictureButton* b : {CmdPrint, CmdClose}) {
     QSizePolicy sp = b->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     b->setSizePolicy(sp);
   }
-  connectGuarded(CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); }, CmdPrint->text());
-  connectGuarded(CmdClose, &QToolButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
+  connectGuarded(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); }, CmdPrint->text());
+  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
 
   // Title at the top centre, the date at the top left.
   auto* top = new QGridLayout;

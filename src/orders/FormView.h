@@ -14,10 +14,11 @@
 #include <QDialog>
 #include <array>
 
+#include "orders/PictureButton.h"
+
 class QImage;
 class QLabel;
 class QPrinter;
-class QToolButton;
 
 namespace tarvex {
 
@@ -77,8 +78,8 @@ class FormView : public QDialog {
   std::array<QLabel*, 4> LabelCount{};
   std::array<QLabel*, 4> LabelKind{};
   std::array<QLabel*, 4> LabelColor{};
-  QToolButton* CmdPrint = nullptr;
-  QToolButton* CmdClose = nullptr;
+  PictureButton* CmdPrint = nullptr;
+  PictureButton* CmdClose = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -23,6 +21,7 @@
 #include "entry/NumberInput.h"
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
+#include "orders/PictureButton.h"
 #include "shell/CommandButton.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
@@ -81,38 +80,6 @@ QString shortDateText(const store::Date& d) {
   return tarvex::shortDateText(QDate(d.year, d.month, d.day));
 }
 
-// A graphical button: its small picture above its caption.
-class PictureButton : public QPushButton {
- public:
-  PictureButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {}
-
-  QSize sizeHint() const override {
-    const QFontMetrics fm(font());
-    const int w = std::max(fm.horizontalAdvance(text()), iconSize().width()) + 24;
-    const int h = iconSize().height() + fm.height() + 16;
-    return {w, h};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    option.icon = QIcon();
-    p.drawControl(QStyle::CE_PushButton, option);
-    const QRect r = rect().adjusted(4, 4, -4, -4);
-    const int textHeight = fontMetrics().height();
-    const int top = r.top() + std::max(0, (r.height() - iconSize().height() - textHeight - 2) / 2);
-    const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(),
-                         iconSize().height());
-    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect textRect(r.left(), iconRect.bottom() + 2, r.width(), textHeight);
-    p.drawItemText(textRect, Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
-  }
-};
-
 int rowsOf(const DataSource* ds) {
   const store::Recordset* rs = ds->recordset();
   return rs ? rs->recordCount() : 0;
@@ -153,8 +120,7 @@ void FrOrder::buildControls() {
     return l;
   };
   auto button = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-    auto* b = new PictureButton(style()->standardIcon(icon), text, this);
-    b->setObjectName(name);
+    auto* b = new PictureButton(name, text, style()->standardIcon(icon), this);
     b->setFont(programFont(QStringLiteral("Arial"), 9, true));
     b->setIconSize(QSize(20, 20));
     pressOnEnter(b);
@@ -500,17 +466,16 @@ void FrOrder::GetOrderDetails(std::int16_t MyOrder) {
   TextCustomerTel->setText(QString());
   globals().SqlText = orders::orderRowSql(MyOrder);
   DataOrder->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  store::Recordset* rs = DataOrder->recordset();
-  if (rs->recordCount() == 0) return;
-  rs->moveFirst();
+  const auto details = orders::readOrderDetails(*DataOrder->recordset());
+  if (!details) return;
   LabelOrderNum->setText(QString::number(globals().CurOrderNum));
-  if (auto d = rs->value("Order_Date").toDate()) LabelOrderDate->setText(shortDateText(*d));
-  const std::pair<const char*, QLineEdit*> customer[] = {
-      {"CustomerName", TextCustomerName}, {"CustomerAddress", TextCustomerAddress}, {"CustomerTel", TextCustomerTel}};
-  for (const auto& [field, box] : customer) {
-    Value v = rs->value(field);
-    if (!v.isNull()) box->setText(q(v.toText()));
-  }
+  if (details->Order_Date) LabelOrderDate->setText(shortDateText(*details->Order_Date));
+  const std::pair<const std::optional<std::string>&, QLineEdit*> customer[] = {
+      {details->CustomerName, TextCustomerName},
+      {details->CustomerAddress, TextCustomerAddress},
+      {details->CustomerTel, TextCustomerTel}};
+  for (const auto& [text, box] : customer)
+    if (text) box->setText(q(*text));
   GetOrderAllCuts(MyOrder);
 }
 
@@ -601,12 +566,9 @@ bool FrOrder::CalcCutSizes() {
     D = *d;
   }
 
-  auto db = OpenMyDataBase();
-  DataSerial->setRecordset(db->openTable("Serials"));
+  DataSerial->setRecordset(OpenMyDataBase()->openTable("Serials"));
   store::Recordset* rs = DataSerial->recordset();
-  rs->setIndex(db->tableDef("Serials").indexes().at(0).name);
-  rs->seek(Value(static_cast<int>(globals().CurSerialNum)));
-  if (rs->noMatch()) return refuse(kSeriesGone, kSeriesTitle);
+  if (!orders::seekSeries(*rs, globals().CurSerialNum)) return refuse(kSeriesGone, kSeriesTitle);
   const auto amounts = orders::seriesAmounts(*rs);
   if (!amounts) return refuse(kSeriesIncomplete, kSeriesTitle);
   switch (orders::checkDivisors(r, *amounts)) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orders/CutsColumns.h"
+
 namespace tarvex::orders {
 
 std::string numberText(double value, const std::string& decimalSeparator) {
@@ -87,15 +89,14 @@ LinePreview previewOfStoredLine(const std::vector<store::Value>& columns, const 
 
   LinePreview p;
   if (!name.isNull()) p.name = name.toText();
-  p.openWidth = number(2);
-  p.openHeight = number(3);
-  // Each part takes three columns from 12: kind, colour, count.
+  p.openWidth = number(cuts::MyWidth);
+  p.openHeight = number(cuts::MYHeight);
   for (size_t i = 0; i < 4; ++i) {
-    p.width[i] = number(4 + 2 * i);
-    p.height[i] = number(5 + 2 * i);
-    p.kind[i] = text(12 + 3 * i);
-    p.color[i] = text(13 + 3 * i);
-    p.count[i] = number(14 + 3 * i);
+    p.width[i] = number(cuts::widthColumn(i));
+    p.height[i] = number(cuts::heightColumn(i));
+    p.kind[i] = text(cuts::kindColumn(i));
+    p.color[i] = text(cuts::colorColumn(i));
+    p.count[i] = number(cuts::countColumn(i));
   }
   return p;
 }

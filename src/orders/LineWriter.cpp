@@ -49,36 +49,46 @@ std::string printLinesSql(std::int64_t order) {
   return "SELECT * FROM Cuts WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY NUM ASC";
 }
 
+std::string ordersByNumberSql() { return "SELECT * FROM Orders Order by Number"; }
+
+std::optional<std::int64_t> wholeOrderNumber(const store::Value& number) {
+  if (number.kind() == store::Value::Kind::Int) return number.toInt();
+  const double d = number.toDouble();
+  if (number.kind() == store::Value::Kind::Double && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+    return static_cast<std::int64_t>(d);
+  return std::nullopt;
+}
+
 std::string orderRowSql(std::int64_t order) {
   return "SELECT * FROM Orders WHERE Number = " + std::to_string(order);
 }
 
 CutsRow newLineRow(const LineCalc& r, const LineEntry& e, int kindSize) {
   CutsRow row;
-  row[1] = Value(e.Name);
-  for (int i = 0; i < 10; ++i) row[static_cast<std::size_t>(i) + 2] = Value(r.CutSizes[static_cast<std::size_t>(i)]);
-  // Kind, colour and count of each part: frame at 12, sash 15, glass 18, screen 21.
+  row[cuts::Name] = Value(e.Name);
+  for (std::size_t i = 0; i < 10; ++i) row[cuts::sizeColumn(i)] = Value(r.CutSizes[i]);
+  // Kind, colour and count of each part: frame, sash, glass, screen.
   const std::int64_t n = e.Kanaf_Num;
   const std::array<std::int64_t, 4> counts{2, r.IsDoorSeries ? n : n * 2, n, n};
   for (std::size_t part = 0; part < 4; ++part) {
-    row[12 + 3 * part] = textOrNull(e.Kinds[part]);
-    row[13 + 3 * part] = textOrNull(e.Colors[part]);
-    row[14 + 3 * part] = Value(counts[part]);
+    row[cuts::kindColumn(part)] = textOrNull(e.Kinds[part]);
+    row[cuts::colorColumn(part)] = textOrNull(e.Colors[part]);
+    row[cuts::countColumn(part)] = Value(counts[part]);
   }
-  row[24] = r.IsMonoblock ? Value(leftChars(r.KindText, static_cast<std::size_t>(kindSize)))
+  row[cuts::Kind] = r.IsMonoblock ? Value(leftChars(r.KindText, static_cast<std::size_t>(kindSize)))
                           : Value("אור");
-  row[25] = Value(r.InnerWidth.toDouble());
-  row[26] = Value(r.InnerHeight);
-  row[27] = Value(r.UThick.toDouble());
-  row[28] = Value(r.UCut.toDouble());
-  row[29] = Value(r.UVasa.toDouble());
-  row[30] = Value(r.SlatThick.toDouble());
-  row[31] = Value(r.SlatWidth.toDouble());
-  row[32] = Value(roundHalfEven(r.SlatCountRaw));
-  row[35] = Value(r.BoxWidth.toDouble());
-  row[36] = Value(r.BoxHeight);
-  row[37] = Value(e.Order_Num);
-  row[38] = Value(e.Order_Date);
+  row[cuts::MyWidth_2] = Value(r.InnerWidth.toDouble());
+  row[cuts::MYHeight_2] = Value(r.InnerHeight);
+  row[cuts::U_Thick] = Value(r.UThick.toDouble());
+  row[cuts::U_Cut] = Value(r.UCut.toDouble());
+  row[cuts::U_Vasa] = Value(r.UVasa.toDouble());
+  row[cuts::Shalav_Thick] = Value(r.SlatThick.toDouble());
+  row[cuts::Shalav_Width] = Value(r.SlatWidth.toDouble());
+  row[cuts::Shalav_Count] = Value(roundHalfEven(r.SlatCountRaw));
+  row[cuts::Argaz_Width] = Value(r.BoxWidth.toDouble());
+  row[cuts::Argaz_Height] = Value(r.BoxHeight);
+  row[cuts::Order_Num] = Value(e.Order_Num);
+  row[cuts::Order_Date] = Value(e.Order_Date);
   return row;
 }
 
@@ -94,11 +104,11 @@ AddedLine addLine(const std::shared_ptr<store::Database>& db, const LineCalc& r,
     if (num > kLastLineNumber) throw LineLimitReached();
     const CutsRow row = newLineRow(r, e, definedSize(*rs, "Kind", 20));
     rs->addNew();
-    rs->setValue("Name", *row[1]);
-    rs->setValue("Order_Num", *row[37]);
+    rs->setValue("Name", *row[cuts::Name]);
+    rs->setValue("Order_Num", *row[cuts::Order_Num]);
     rs->setValue("NUM", Value(num));
-    rs->setValue("Order_Date", *row[38]);
-    for (int pos = 2; pos <= 36; ++pos)
+    rs->setValue("Order_Date", *row[cuts::Order_Date]);
+    for (int pos = cuts::MyWidth; pos <= cuts::Argaz_Height; ++pos)
       if (row[static_cast<std::size_t>(pos)]) rs->setValue(pos, *row[static_cast<std::size_t>(pos)]);
     rs->update();
     out.Num = num;
@@ -145,6 +155,24 @@ void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::
   rs.setValue("CustomerTel", textOrNull(tel));
   if (closeOrder) rs.setValue("Open_Close", Value(true));
   rs.update();
+}
+
+std::optional<OrderDetails> readOrderDetails(store::Recordset& rs) {
+  if (rs.recordCount() == 0) return std::nullopt;
+  rs.moveFirst();
+  auto text = [&rs](const char* field) -> std::optional<std::string> {
+    const Value v = rs.value(field);
+    if (v.isNull()) return std::nullopt;
+    return v.toText();
+  };
+  return OrderDetails{rs.value("Order_Date").toDate(), text("CustomerName"), text("CustomerAddress"),
+                      text("CustomerTel")};
+}
+
+bool seekSeries(store::Recordset& serials, int serialNum) {
+  serials.setIndex(serials.database()->tableDef("Serials").indexes().at(0).name);
+  serials.seek(Value(serialNum));
+  return !serials.noMatch();
 }
 
 std::optional<SeriesAmounts> seriesAmounts(const store::Recordset& serials) {

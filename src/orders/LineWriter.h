@@ -10,12 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "orders/CutsColumns.h"
 #include "orders/LineCalc.h"
 #include "store/Engine.h"
 
 namespace tarvex::orders {
 
-inline constexpr int kCutsColumns = 39;
+inline constexpr int kCutsColumns = cuts::ColumnCount;
 inline constexpr std::int64_t kLastLineNumber = 32767;
 
 // The next line number would pass 32767; nothing was stored.
@@ -51,6 +52,13 @@ std::string linesByDateSql(std::int64_t order);
 std::string orderRowSql(std::int64_t order);
 // The lines as the report takes them: "SELECT * FROM Cuts WHERE ORDER_NUM = n ORDER BY NUM ASC".
 std::string printLinesSql(std::int64_t order);
+// Every order, oldest first: "SELECT * FROM Orders Order by Number".
+std::string ordersByNumberSql();
+
+// The order number that a stored Number names: a whole number, stored as an
+// integer or as a double; nullopt for Null, a text, a fraction or a double too
+// large to be a whole number exactly.
+std::optional<std::int64_t> wholeOrderNumber(const store::Value& number);
 
 struct AddedLine {
   std::int64_t Num = 0;
@@ -74,6 +82,20 @@ void renumberLines(store::Database& db, std::int64_t order);
 // for an empty text, and the closed flag when closeOrder. Nothing when rs is empty.
 void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address,
                       const std::string& tel, bool closeOrder);
+
+// An order's row as the order window shows it; nullopt where the row holds Null
+// (or, for the date, no date).
+struct OrderDetails {
+  std::optional<store::Date> Order_Date;
+  std::optional<std::string> CustomerName, CustomerAddress, CustomerTel;
+};
+// The first row of rs (an Orders row); nullopt when rs has no row.
+std::optional<OrderDetails> readOrderDetails(store::Recordset& rs);
+
+// Positions serials (a table recordset on Serials) on the series whose key is
+// serialNum, through the table's first index (the one on AutoNum). False when
+// no row has that key: the series was deleted since it was picked.
+bool seekSeries(store::Recordset& serials, int serialNum);
 
 // The amounts of the current Serials row; nullopt when one of them is Null.
 std::optional<SeriesAmounts> seriesAmounts(const store::Recordset& serials);

@@ -42,7 +42,7 @@ void DbErrorHandler(int ErrNum, const QString& description, const QString& progr
     case 3024:
     case 3043:
     case 3044:
-      if (MsgBox(first + kCr + noAccessText(), 1572883, title) == vbYes) {
+      if (MsgBox(first + kCr + noAccessText(), kErrorChoiceFlags, title) == vbYes) {
         // Yes: let the user look at the folder where the file should be.
         QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{programFolder});
       }

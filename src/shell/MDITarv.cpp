@@ -24,6 +24,7 @@
 #include "orders/FormFindOrder.h"
 #include "orders/FrOrder.h"
 #include "orders/LineCalc.h"
+#include "orders/LineWriter.h"
 #include "shell/DataSource.h"
 #include "shell/DbErrorHandler.h"
 #include "shell/MainFrame.h"
@@ -154,7 +155,7 @@ bool MDITarv::MDIForm_Load(const QString& programFolder) {
   ui.DbErrorHandler = [folder](int errNum, const std::string& description) {
     DbErrorHandler(errNum, QString::fromStdString(description), folder);
   };
-  ui.notUpdatable = [] { MsgBox(QStringLiteral("TableDef not Updatable! Unable to complete task."), 0); };
+  ui.notUpdatable = [] { MsgBox(QStringLiteral("TableDef not Updatable! Unable to complete task."), vbOKOnly); };
   try {
     store::BuildOrdersTable(g.DbPath, ui);
   } catch (const ProgramEndedByReporter&) {
@@ -218,7 +219,7 @@ void MDITarv::orderStep() {
   f->LabelOrderDate->setText(ruleDate_);
   if (auto db = DataMDI->database()) db->close();
   f->CmdOpenOrder->setEnabled(false);
-  g.SqlText = "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(g.CurOrderNum) + " ORDER BY ORDER_DATE ASC";
+  g.SqlText = orders::linesByDateSql(g.CurOrderNum);
   f->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(g.SqlText));
   // Selection length = the text's length, its start unchanged.
   QLineEdit* width = f->TextNum[0];

@@ -22,9 +22,14 @@ enum MsgFlag {
   vbMsgBoxRtlReading = 1048576,
 };
 
-// The program's usual boxes.
-inline constexpr int kRefusalFlags = 1572880;  // OK, critical, right-aligned RTL
-inline constexpr int kQuestionFlags = 1572900; // Yes/No, question, right-aligned RTL
+// The program's usual boxes; every one reads right to left, aligned right.
+inline constexpr int kRightToLeft = vbMsgBoxRight | vbMsgBoxRtlReading;
+// A refusal or an error: OK only, critical icon.
+inline constexpr int kRefusalFlags = vbOKOnly | vbCritical | kRightToLeft;
+// "Are you sure?": Yes/No, question icon.
+inline constexpr int kQuestionFlags = vbYesNo | vbQuestion | kRightToLeft;
+// An error that offers a way out (Yes), a refusal (No) or leaving it (Cancel).
+inline constexpr int kErrorChoiceFlags = vbYesNoCancel | vbCritical | kRightToLeft;
 
 // The program's title, "Tarvex - גרסה: " and the version.
 QString programTitle();

@@ -280,7 +280,7 @@ class TestKeysInWindows : public QObject {
     QVERIFY(order);
     auto* picker = open(QStringLiteral("FormSelectSerial"));
     QVERIFY(picker);
-    auto* pick = child<QToolButton>(picker, QStringLiteral("CmdPic"));
+    auto* pick = child<QAbstractButton>(picker, QStringLiteral("CmdPic"));
     pick->setFocus(Qt::TabFocusReason);
     QTest::keyClick(pick, Qt::Key_Return);
     QCOMPARE(int(globals().CurSerialNum), 1);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <set>
 
 #include "../store/TestDb.h"
@@ -77,6 +78,17 @@ TEST(LineWriter, TextsAreCutInCharacters) {
   EXPECT_EQ(leftChars("abcdefghijklmnopqrstuvwxyz", 20), "abcdefghijklmnopqrst");
   EXPECT_EQ(leftChars("אבגדהוזחטיכלמנסעפצקר", 20), "אבגדהוזחטיכלמנסעפצקר");  // exactly 20
   EXPECT_EQ(leftChars("", 20), "");
+}
+
+// A stored Number names an order's lines only when it is a whole number.
+TEST(LineWriter, WholeOrderNumbers) {
+  const struct {
+    Value stored;
+    std::optional<std::int64_t> order;
+  } cases[] = {{Value(std::int64_t{7}), 7},   {Value(7.0), 7},          {Value(-3.0), -3},
+               {Value(7.5), std::nullopt},    {Value(), std::nullopt},  {Value("7"), std::nullopt},
+               {Value(1e16), std::nullopt},   {Value(HUGE_VAL), std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(wholeOrderNumber(c.stored), c.order) << c.stored.toText();
 }
 
 TEST(LineWriter, NewRowValues) {
@@ -259,9 +271,17 @@ TEST_F(LineStore, CustomerDetailsRoundTrip) {
   EXPECT_EQ(back->value("CustomerAddress").toText(), " ");  // blanks are stored as typed
   EXPECT_TRUE(back->value("CustomerTel").isNull());
   EXPECT_TRUE(back->value("Open_Close").toBool());
+  // The window reads back what was saved: Null as nothing, blanks as typed.
+  const auto shown = readOrderDetails(*back);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Order_Date, (store::Date{2024, 1, 2}));
+  EXPECT_EQ(shown->CustomerName, std::nullopt);
+  EXPECT_EQ(shown->CustomerAddress, " ");
+  EXPECT_EQ(shown->CustomerTel, std::nullopt);
 
   rs = db->openDynaset(orderRowSql(99));  // no such order: nothing happens
   EXPECT_NO_THROW(saveOrderDetails(*rs, "x", "y", "z", true));
+  EXPECT_FALSE(readOrderDetails(*rs));
 }
 
 TEST_F(LineStore, MissingAmountsAreNoSeries) {
@@ -279,6 +299,24 @@ TEST_F(LineStore, MissingAmountsAreNoSeries) {
   EXPECT_FALSE(seriesAmounts(*rs));
   rs->moveNext();
   EXPECT_FALSE(seriesAmounts(*rs));
+}
+
+// The series is found by its key, whatever the rows' order; a deleted key is no series.
+TEST_F(LineStore, SeriesSeekFindsTheKey) {
+  db->execute("INSERT INTO Serials (AutoNum, Name) VALUES (12, 'c'), (3, 'a'), (7, 'b')");
+  db->execute("DELETE FROM Serials WHERE AutoNum = 3");
+  const struct {
+    int key;
+    const char* name;  // nullptr: not found
+  } cases[] = {{7, "b"}, {12, "c"}, {3, nullptr}, {5, nullptr}, {0, nullptr}};
+  for (const auto& c : cases) {
+    auto rs = db->openTable("Serials");
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(seekSeries(*rs, c.key), c.name != nullptr);
+    if (c.name) {
+      EXPECT_EQ(rs->value("Name"), Value(c.name));
+    }
+  }
 }
 
 // Two stations adding lines to one order at the same moment store distinct numbers.

@@ -22,13 +22,13 @@ class TestMessageBox : public QObject {
     QTest::addColumn<bool>("rtl");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("answer");
-    QTest::newRow("refusal") << 1572880 << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical)
+    QTest::newRow("refusal") << kRefusalFlags << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical)
                              << true << int(QMessageBox::Ok) << int(vbOK);
-    QTest::newRow("question yes") << 1572900 << QString() << int(QMessageBox::Yes | QMessageBox::No)
+    QTest::newRow("question yes") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)
                                   << int(QMessageBox::Question) << true << int(QMessageBox::Yes) << int(vbYes);
-    QTest::newRow("question no") << 1572900 << QString() << int(QMessageBox::Yes | QMessageBox::No)
+    QTest::newRow("question no") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)
                                  << int(QMessageBox::Question) << true << int(QMessageBox::No) << int(vbNo);
-    QTest::newRow("access") << 1572883 << QStringLiteral("שגיאה")
+    QTest::newRow("access") << kErrorChoiceFlags << QStringLiteral("שגיאה")
                             << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                             << int(QMessageBox::Critical) << true << int(QMessageBox::Cancel) << int(vbCancel);
     QTest::newRow("plain") << 0 << QString() << int(QMessageBox::Ok) << int(QMessageBox::NoIcon) << false
@@ -65,10 +65,10 @@ class TestMessageBox : public QObject {
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("refusal") << 1572880 << QString() << QStringList{"אישור"};
-    QTest::newRow("question") << 1572900 << QString() << QStringList{"כן", "לא"};
-    QTest::newRow("access") << 1572883 << QStringLiteral("שגיאה") << QStringList{"כן", "לא", "ביטול"};
-    QTest::newRow("ok and cancel") << (1572880 | vbOKCancel) << QStringLiteral("בחירת סדרה")
+    QTest::newRow("refusal") << kRefusalFlags << QString() << QStringList{"אישור"};
+    QTest::newRow("question") << kQuestionFlags << QString() << QStringList{"כן", "לא"};
+    QTest::newRow("access") << kErrorChoiceFlags << QStringLiteral("שגיאה") << QStringList{"כן", "לא", "ביטול"};
+    QTest::newRow("ok and cancel") << (kRefusalFlags | vbOKCancel) << QStringLiteral("בחירת סדרה")
                                    << QStringList{"אישור", "ביטול"};
   }
 
@@ -96,6 +96,13 @@ class TestMessageBox : public QObject {
     captions.sort();
     QCOMPARE(shown, captions);
     QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 for %2").arg(width).arg(titleWidth)));
+  }
+
+  // The named sums must stay the numbers the program always passed.
+  void namedFlagsAreTheClassicNumbers() {
+    QCOMPARE(kRefusalFlags, 1572880);
+    QCOMPARE(kQuestionFlags, 1572900);
+    QCOMPARE(kErrorChoiceFlags, 1572883);
   }
 
   void titleCarriesTheVersion() { QCOMPARE(programTitle(), QStringLiteral("Tarvex - גרסה: 2.1.60")); }

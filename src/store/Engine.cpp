@@ -913,16 +913,49 @@ void Recordset::requireField(int position) const {
     throwError(err::ItemNotFound, "Item " + std::to_string(position) + " not found in the fields of '" + table_ + "'.");
 }
 
+namespace {
+// The stored values of the row with the given id; 3167 when it is gone.
+std::vector<Value> readRow(const Database& db, const std::string& sql, const std::string& table,
+                           const std::vector<FieldDef>& fields, std::int64_t key) {
+  Statement st(db, sql, table);
+  st.bind(1, Value(key));
+  if (!st.step()) recordDeleted(table);
+  std::vector<Value> row(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) row[i] = fromStorage(fields[i], st.column(static_cast<int>(i)));
+  return row;
+}
+}  // namespace
+
 void Recordset::loadRow() const {
   const std::int64_t key = keys()[static_cast<std::size_t>(pos_)];
   if (rowLoaded_ && rowKey_ == key) return;
-  Statement st(*db_, selectRowSql_, table_);
-  st.bind(1, Value(key));
-  if (!st.step()) recordDeleted(table_);
-  row_.resize(fields_.size());
-  for (std::size_t i = 0; i < fields_.size(); ++i) row_[i] = fromStorage(fields_[i], st.column(static_cast<int>(i)));
+  row_ = readRow(*db_, selectRowSql_, table_, fields_, key);
   rowKey_ = key;
   rowLoaded_ = true;
+}
+
+// Positions as callers count them skip a row deleted here that is still under the cursor.
+std::size_t Recordset::keyIndexOf(int position) const {
+  if (position < 0 || position >= recordCount())
+    throwError(err::InvalidArgument, "Invalid position " + std::to_string(position) + " in '" + table_ + "'.");
+  return static_cast<std::size_t>(position + (deletedHere_ && position >= pos_ ? 1 : 0));
+}
+
+std::vector<Value> Recordset::rowAt(int position) const {
+  requireOpen();
+  const std::size_t k = keyIndexOf(position);
+  return readRow(*db_, selectRowSql_, table_, fields_, keys()[k]);
+}
+
+Value Recordset::valueAt(int position, int column) const {
+  requireField(column);
+  return rowAt(position)[static_cast<std::size_t>(column)];
+}
+
+void Recordset::notify(RecordsetChange kind, int position) const {
+  if (!listener_) return;
+  const ChangeListener listener = listener_;  // it may replace itself
+  listener(kind, position);
 }
 
 // A move drops a pending edit. The key of a row deleted here is dropped too; the
@@ -1005,6 +1038,7 @@ void Recordset::setIndex(const std::string& indexName) {
     index_ = idx.name;
     indexColumns_ = idx.columns;
     keysStale_ = true;  // read in the index's order on first use, from the first row
+    notify(RecordsetChange::Reset, -1);
     return;
   }
   throwError(err::ItemNotFound, "'" + indexName + "' is not an index of the table '" + table_ + "'.");
@@ -1037,6 +1071,7 @@ void Recordset::seek(const Value& key) {
     loadKeys();
     it = locate();
     pos_ = static_cast<int>(keys().size());
+    notify(RecordsetChange::Reset, -1);
     if (it == keys().end()) return;
   }
   pos_ = static_cast<int>(it - keys().begin());
@@ -1162,8 +1197,13 @@ void Recordset::update() {
       }
     }
   }
+  const bool added = editMode_ == EditMode::AddNew;
   editMode_ = EditMode::None;
   rowLoaded_ = false;
+  if (added)
+    notify(RecordsetChange::Added, recordCount() - 1);
+  else
+    notify(RecordsetChange::Edited, pos_);
 }
 
 void Recordset::cancelUpdate() {
@@ -1189,6 +1229,8 @@ void Recordset::deleteCurrent() {
   });
   deletedHere_ = true;
   rowLoaded_ = false;
+  // Gone from the rows either way: deleted now or by another station before.
+  notify(RecordsetChange::Removed, pos_);
   if (changed == 0)
     recordDeleted(table_);
 }
@@ -1210,6 +1252,7 @@ void Recordset::requery() {
   editMode_ = EditMode::None;
   loadKeys();
   positionAtStart();
+  notify(RecordsetChange::Reset, -1);
 }
 
 std::int64_t Recordset::currentRowId() const {

@@ -178,9 +178,24 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<StatementCache> cache_;
 };
 
+// What a write through a recordset changed, for whoever shows its rows.
+enum class RecordsetChange {
+  Edited,   // the row at the position was stored with new values
+  Added,    // a row was added at the position (the end of the rows)
+  Removed,  // the row at the position was deleted; the rows after it move up by one
+  Reset,    // the rows or their order may all have changed (requery, a new index, ids read again)
+};
+
 // A keyset-driven recordset: row ids in order, values read when a row is visited.
 class Recordset {
  public:
+  // Called after a write through this recordset is stored and the recordset is in its new
+  // state, with the position as rowAt() counts it (-1 for Reset). During the call the listener
+  // may read the recordset (recordCount, rowAt, valueAt, fields, value of the current row),
+  // but must not move it, write through it, requery it or set an index: those would change
+  // what the caller of the write is still reporting. It must not throw.
+  using ChangeListener = std::function<void(RecordsetChange kind, int position)>;
+
   virtual ~Recordset() = default;
 
   std::shared_ptr<Database> database() const { return db_; }
@@ -231,6 +246,16 @@ class Recordset {
   // Reads the row ids again from the database.
   void requery();
 
+  // The stored values of the row at position 0..recordCount()-1, read without moving the
+  // current row or touching a pending edit. A row deleted through this recordset but not yet
+  // moved off is not counted. 3001 for a position out of range, 3167 when another station
+  // has deleted the row.
+  std::vector<Value> rowAt(int position) const;
+  Value valueAt(int position, int column) const;
+
+  // One listener per recordset; an empty function removes it.
+  void setChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
+
   // Rowid of the current row (for grids and tests); 0 when no row is current.
   std::int64_t currentRowId() const;
   // True for a table recordset, false for a dynaset.
@@ -251,6 +276,8 @@ class Recordset {
   bool beforeMove();
   void requireRows() const;
   void positionAtStart() const;
+  std::size_t keyIndexOf(int position) const;
+  void notify(RecordsetChange kind, int position) const;
 
   std::shared_ptr<Database> db_;
   std::string table_;
@@ -275,6 +302,7 @@ class Recordset {
   mutable std::vector<Value> row_;
   mutable std::int64_t rowKey_ = 0;
   mutable bool rowLoaded_ = false;
+  ChangeListener listener_;
 };
 
 }  // namespace tarvex::store

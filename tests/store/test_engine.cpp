@@ -7,6 +7,7 @@
 
 #include "TestDb.h"
 #include "store/Engine.h"
+#include "store/RawHandle.h"
 
 using namespace tarvex::store;
 using tarvex::test::TestDb;
@@ -855,7 +856,7 @@ TEST(Engine, EveryOpenIsANewHandle) {
   TestDb t;
   auto a = Database::open(t.path());
   auto b = Database::open(t.path());
-  EXPECT_NE(a->raw(), b->raw());
+  EXPECT_NE(rawHandle(*a), rawHandle(*b));
   auto rs = a->openTable("Orders");
   a->close();
   EXPECT_FALSE(a->isOpen());

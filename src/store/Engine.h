@@ -198,15 +198,23 @@ class Recordset {
  private:
   friend class Database;
   enum class EditMode { None, AddNew, Edit };
-  void loadKeys() const;
-  std::vector<std::int64_t>& keys() const;
+  std::string selectFrom(const std::string& what) const;
+  std::string orderClause() const;
+  bool keepPrepared() const;
+  void forgetKeys() const;
+  bool hasRows() const;
+  void ensureCounted() const;
+  void readWindow(int first) const;
+  std::int64_t keyAt(int index) const;
+  void readAllKeys() const;
+  void resolveSeek() const;
+  std::int64_t currentKey() const;
   void loadRow() const;
   void requireOpen() const;
   void requireCurrent() const;
   void requireField(int position) const;
   bool beforeMove();
   void requireRows() const;
-  void positionAtStart() const;
   void startPending(EditMode mode);
   std::size_t keyIndexOf(int position) const;
   void notify(RecordsetChange kind, int position) const;
@@ -221,11 +229,19 @@ class Recordset {
   std::vector<std::string> indexColumns_;
   std::vector<FieldDef> fields_;
   std::string selectRowSql_;
-  // Row ids in order, read on first use after keysStale_ is set (see keys()).
+  // Row ids in order: count_ of them once counted (-1 before), each read when its window is.
+  mutable int count_ = -1;
   mutable std::vector<std::int64_t> keys_;
-  mutable bool keysStale_ = false;
+  mutable std::vector<char> known_;
+  // While the ids are not counted: whether the first row was looked up, and its id if any.
+  mutable bool firstRead_ = false;
+  mutable std::optional<std::int64_t> firstKey_;
+  mutable std::optional<std::int64_t> seekKey_;  // current row found by seek, position not worked out
   mutable bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
-  mutable int pos_ = -1;              // -1 before the first row, keys_.size() after the last
+  // -1 before the first row, count_ after the last; before counting 0 (the first row if any)
+  // or kAtEnd (after the last).
+  static constexpr int kAtEnd = 1 << 30;
+  mutable int pos_ = 0;
   bool noMatch_ = false;
   EditMode editMode_ = EditMode::None;
   std::vector<Value> pending_;       // as read back

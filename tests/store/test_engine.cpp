@@ -5,10 +5,13 @@
 #include <fstream>
 #include <thread>
 
+#include "RowsRead.h"
 #include "TestDb.h"
 #include "store/Engine.h"
+#include "store/RawHandle.h"
 
 using namespace tarvex::store;
+using tarvex::test::rowsRead;
 using tarvex::test::TestDb;
 
 namespace {
@@ -321,6 +324,251 @@ TEST(Engine, DeleteAllRowsInALoop) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Reading a row by position, and the writes a view learns of.
+
+TEST(Engine, RowAtLeavesTheCursorAndThePendingEditAlone) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {10, 20, 30}) addOrder(*db, n);
+  auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+  const int number = rs->fieldIndex("Number"), name = rs->fieldIndex("CustomerName");
+  rs->moveNext();
+  rs->edit();
+  rs->setValue("CustomerName", "pending");
+  EXPECT_EQ(rs->rowAt(2).at(static_cast<std::size_t>(number)), Value(30));
+  EXPECT_TRUE(rs->valueAt(1, name).isNull());  // as stored, not as being edited
+  EXPECT_EQ(rs->absolutePosition(), 1);
+  EXPECT_TRUE(rs->editing());
+  EXPECT_EQ(rs->value("CustomerName"), Value("pending"));
+  rs->update();
+  EXPECT_EQ(rs->valueAt(1, name), Value("pending"));
+
+  for (int bad : {-1, 3})
+    EXPECT_EQ(errorOf([&] { rs->rowAt(bad); }), err::InvalidArgument) << bad;
+  EXPECT_EQ(errorOf([&] { rs->valueAt(0, 99); }), err::ItemNotFound);
+
+  // The row deleted under the cursor is no longer counted; the later rows move up.
+  rs->deleteCurrent();
+  EXPECT_EQ(rs->valueAt(0, number), Value(10));
+  EXPECT_EQ(rs->valueAt(1, number), Value(30));
+  EXPECT_EQ(errorOf([&] { rs->rowAt(2); }), err::InvalidArgument);
+  rs->moveNext();
+  EXPECT_EQ(rs->valueAt(1, number), Value(30));
+
+  Station(t.path()).exec("DELETE FROM Orders WHERE Number = 10");
+  EXPECT_EQ(errorOf([&] { rs->rowAt(0); }), err::RecordDeleted);
+  EXPECT_EQ(rs->value("Number"), Value(30));
+}
+
+// Each write reaches the listener once it is stored; what the listener reads then is the new state.
+TEST(Engine, WritesReachTheChangeListener) {
+  struct Case {
+    const char* name;
+    std::function<void(Database&, Recordset&)> write;
+    std::vector<std::string> heard;  // kind position count [number at the position]
+  };
+  auto setName = [](Recordset& rs, const char* v) { rs.setValue("CustomerName", v); };
+  const std::vector<Case> cases = {
+      {"edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.update(); }, {"E 1 3 20"}},
+      {"edit with nothing set", [](Database&, Recordset& rs) { rs.edit(); rs.update(); }, {"E 1 3 20"}},
+      {"add", [](Database&, Recordset& rs) { rs.addNew(); rs.setValue("Number", 40); rs.update(); }, {"A 3 4 40"}},
+      {"delete", [](Database&, Recordset& rs) { rs.deleteCurrent(); }, {"R 1 2"}},
+      {"delete, then add",
+       [](Database&, Recordset& rs) {
+         rs.deleteCurrent();
+         rs.addNew();
+         rs.setValue("Number", 40);
+         rs.update();
+       },
+       {"R 1 2", "A 2 3 40"}},
+      {"delete a row another station deleted",
+       [](Database& db, Recordset& rs) {
+         db.execute("DELETE FROM Orders WHERE Number = 20");
+         EXPECT_EQ(errorOf([&] { rs.deleteCurrent(); }), err::RecordDeleted);
+       },
+       {"R 1 2"}},
+      {"requery", [](Database& db, Recordset& rs) { addOrder(db, 5); rs.requery(); }, {"X -1 4"}},
+      {"cancelled edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.cancelUpdate(); }, {}},
+      {"refused add",
+       [](Database&, Recordset& rs) {
+         rs.addNew();
+         rs.setValue("Number", 10);
+         EXPECT_EQ(errorOf([&] { rs.update(); }), err::DuplicateKey);
+       },
+       {}},
+      {"moves and reads",
+       [](Database&, Recordset& rs) {
+         rs.moveLast();
+         rs.rowAt(0);
+         rs.moveFirst();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    TestDb t;
+    auto db = Database::open(t.path());
+    for (int n : {10, 20, 30}) addOrder(*db, n);
+    auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+    rs->moveNext();
+    std::vector<std::string> heard;
+    rs->setChangeListener([&](RecordsetChange kind, int position) {
+      static const char* const letters[] = {"E", "A", "R", "X"};
+      std::string h = std::string(letters[static_cast<int>(kind)]) + " " + std::to_string(position) + " " +
+                      std::to_string(rs->recordCount());
+      if (kind == RecordsetChange::Edited || kind == RecordsetChange::Added)
+        h += " " + rs->valueAt(position, rs->fieldIndex("Number")).toText();
+      heard.push_back(h);
+    });
+    c.write(*db, *rs);
+    EXPECT_EQ(heard, c.heard) << c.name;
+  }
+}
+
+TEST(Engine, NewIndexResetsTheViews) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {3, 1, 2}) addOrder(*db, n);
+  auto rs = db->openTable("Orders");
+  std::vector<RecordsetChange> heard;
+  rs->setChangeListener([&](RecordsetChange kind, int) { heard.push_back(kind); });
+  rs->setIndex("PrimaryKey");
+  EXPECT_EQ(heard, std::vector<RecordsetChange>{RecordsetChange::Reset});
+  EXPECT_EQ(rs->valueAt(0, 0), Value(1));
+  rs->setChangeListener({});
+  rs->requery();
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading what a step needs.
+
+namespace {
+
+void addLines(Database& db, int order, int count) {
+  db.immediate([&] {
+    for (int n = 1; n <= count; ++n)
+      db.execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (?, ?, '2024-01-01')", {n, order});
+  });
+}
+
+}  // namespace
+
+TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 2000);
+  db->immediate([&] {
+    for (int n = 1; n <= 2000; ++n) db->execute("INSERT INTO Serials (Name) VALUES (?)", {std::to_string(n)});
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int most;  // rows the step may read, well below the 2000 of the list
+  };
+  std::unique_ptr<Recordset> rs;
+  const std::vector<Case> cases = {
+      {"a list nothing shows",
+       [&] {
+         rs = db->openTable("Cuts");
+         rs->absolutePosition();
+         rs->bof();
+         rs = db->openDynaset("SELECT * FROM CUTS WHERE ORDER_NUM = 7 ORDER BY ORDER_DATE ASC");
+         rs->eof();
+       },
+       2},
+      {"the count and the first row", [&] { rs->recordCount(); rs->value("Num"); }, 300},
+      {"the last row", [&] { rs->moveLast(); rs->value("Num"); }, 300},
+      {"a seek on the key",
+       [&] {
+         rs = db->openTable("Serials");
+         rs->setIndex("PrimaryKey");
+         rs->seek(1500);
+         rs->value("Name");
+       },
+       3},
+  };
+  for (const auto& c : cases) EXPECT_LE(rowsRead(*db, c.step), c.most) << c.name;
+  EXPECT_EQ(rs->value("Name"), Value("1500"));
+}
+
+// Opening reads nothing of the file: another station's lock is met at the first read.
+TEST(Engine, OpeningReadsNothing) {
+  Database::setBusyTimeout(100);
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 3);
+  Station other(t.path());
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  auto table = db->openTable("Cuts");
+  auto lines = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = ? ORDER BY Num", {Value(7)});
+  EXPECT_EQ(errorOf([&] { lines->recordCount(); }), err::CouldNotLock);
+  other.exec("ROLLBACK");
+  Database::setBusyTimeout(10000);
+  EXPECT_EQ(lines->recordCount(), 3);
+  EXPECT_EQ(table->value("Num"), Value(1));
+}
+
+// A list longer than what is read at once: every position, move and write lands where the
+// whole list read at once would put it.
+TEST(Engine, LongListReadInParts) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 1000);
+  auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC");
+  const int num = rs->fieldIndex("Num");
+  auto numAt = [&](int p) { return rs->valueAt(p, num).toInt(); };
+  for (int p : {999, 0, 255, 256, 511, 700})
+    EXPECT_EQ(numAt(p), 1000 - p) << p;
+  rs->moveLast();
+  EXPECT_EQ(rs->value("Num"), Value(1));
+  rs->movePrevious();
+  EXPECT_EQ(rs->value("Num"), Value(2));
+  EXPECT_EQ(rs->absolutePosition(), 998);
+
+  rs->setAbsolutePosition(300);
+  rs->deleteCurrent();
+  rs->moveNext();
+  EXPECT_EQ(rs->value("Num"), Value(1000 - 301));
+  EXPECT_EQ(numAt(600), 1000 - 601);  // a part not read before the delete
+  EXPECT_EQ(numAt(400), 1000 - 401);
+  rs->addNew();
+  rs->setValue("Num", 5000);  // first in the list's order, yet added at its end
+  rs->setValue("Order_Num", 7);
+  rs->update();
+  EXPECT_EQ(rs->recordCount(), 1000);
+  rs->moveLast();
+  EXPECT_EQ(rs->value("Num"), Value(5000));
+  rs->requery();
+  EXPECT_EQ(rs->value("Num"), Value(5000));
+}
+
+// A seek finds its row with one lookup; the position it then stands on is the row's place
+// in the index's order, Nulls first.
+TEST(Engine, SeekPositionFollowsTheIndexOrder) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (const Value& n : {Value(5), Value(), Value(3), Value(), Value(9), Value(7)})
+    db->execute("INSERT INTO Orders (Number) VALUES (?)", {n});
+  const std::vector<std::int64_t> order = {0, 0, 3, 5, 7, 9};  // Null reads as 0 here
+  auto rs = db->openTable("Orders");
+  rs->setIndex("PrimaryKey");
+  for (int p = 2; p < 6; ++p) {
+    rs->seek(order[static_cast<std::size_t>(p)]);
+    EXPECT_EQ(rs->absolutePosition(), p);
+    if (p < 5) {
+      rs->moveNext();
+      EXPECT_EQ(rs->value("Number"), Value(order[static_cast<std::size_t>(p + 1)]));
+    }
+  }
+  rs->seek(7);
+  rs->movePrevious();
+  EXPECT_EQ(rs->value("Number"), Value(5));
+  rs->seek(4);
+  EXPECT_TRUE(rs->noMatch());
+  EXPECT_TRUE(rs->eof());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Add, edit, AutoNumber.
 
 TEST(Engine, AddNewAssignsAutoNumberAndKeepsPosition) {
@@ -547,7 +795,7 @@ TEST(Engine, TableDefinitions) {
   EXPECT_TRUE(idx[0].unique);
   EXPECT_EQ(db->tableDef("Serials").indexes().at(0).name, "PrimaryKey");
   EXPECT_EQ(db->tableDef("Serials").indexes().at(0).columns, (std::vector<std::string>{"AutoNum"}));
-  EXPECT_EQ(db->tableDef("Cuts").indexes().at(0).name, "Cuts_Order_Num");
+  EXPECT_EQ(db->tableDef("Cuts").indexes().at(0).name, "Cuts_Order_Date");
   EXPECT_TRUE(db->tableDef("GlassKind").indexes().at(0).unique);
 
   db->createTable("Extra", {{"A", FieldType::Long}, {"B", FieldType::Text, 0}});
@@ -749,7 +997,7 @@ TEST(Engine, EveryOpenIsANewHandle) {
   TestDb t;
   auto a = Database::open(t.path());
   auto b = Database::open(t.path());
-  EXPECT_NE(a->raw(), b->raw());
+  EXPECT_NE(rawHandle(*a), rawHandle(*b));
   auto rs = a->openTable("Orders");
   a->close();
   EXPECT_FALSE(a->isOpen());

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <deque>
@@ -79,6 +81,23 @@ bool movesCursor(int key) {
   }
 }
 
+// The control before or after `grid` in its window's tab order, the grid's
+// own parts passed over; nullptr when the grid is the only one. Walked here
+// rather than left to the view, which would walk the grid's cells.
+QWidget* tabNeighbour(QWidget* grid, bool next) {
+  const auto cycleOf = [](QWidget* w) {
+    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow) w = w->parentWidget();
+    return w;
+  };
+  QWidget* cycle = cycleOf(grid);
+  QWidget* w = grid;
+  while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) && w != grid) {
+    if (w == cycle || grid->isAncestorOf(w) || cycleOf(w) != cycle) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
 struct Column {
   QString caption;
   QString field;
@@ -128,6 +147,7 @@ class BoundModel : public QAbstractTableModel {
   int storedRows() const { return count_; }
   bool hasFoot() const { return allowAddNew && source_ && source_->recordset(); }
   int pendingRow() const { return pendingRow_; }
+  bool rewriting() const { return rewriting_; }
 
   void reload() {
     beginResetModel();
@@ -142,6 +162,8 @@ class BoundModel : public QAbstractTableModel {
   // After a write through the data source: rows may have come or gone at the
   // foot, any row may read differently. No reset, so the view keeps its place.
   void rowsRewritten() {
+    // The view's current row shifts with the rows; the data source says where it is.
+    const QScopedValueRollback<bool> rewriting(rewriting_, true);
     cache_.clear();
     cacheOrder_.clear();
     const bool footPending = pendingRow_ >= 0 && pendingRow_ >= count_;
@@ -329,6 +351,7 @@ class BoundModel : public QAbstractTableModel {
   mutable std::deque<int> cacheOrder_;
   int pendingRow_ = -1;
   std::map<int, QString> pending_;
+  bool rewriting_ = false;
 };
 
 }  // namespace
@@ -336,6 +359,7 @@ class BoundModel : public QAbstractTableModel {
 class DBGrid::Private {
  public:
   class GridView;
+  class CellDelegate;
   DBGrid* q = nullptr;
   QLabel* title = nullptr;
   QTableView* view = nullptr;
@@ -365,6 +389,12 @@ class DBGrid::Private {
     return 0;
   }
 
+  // The column the cursor stands in, kept as the row changes.
+  int currentColumn() const {
+    const QModelIndex cur = view->currentIndex();
+    return cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+  }
+
   // Column 0 stands at the left edge in either reading direction, so a
   // right-to-left grid shows its columns in reverse order.
   void arrangeColumns() {
@@ -382,10 +412,10 @@ class DBGrid::Private {
     QItemSelectionModel* sel = view->selectionModel();
     syncing = true;
     if (row < 0 || row >= model->storedRows() || model->columnCount(QModelIndex()) == 0) {
-      if (row < 0) sel->clearCurrentIndex();
+      // Past the last row is the foot row, where the user is adding one.
+      if (row < 0 && !onFoot()) sel->clearCurrentIndex();
     } else if (view->currentIndex().row() != row) {  // not the user's own move
-      const QModelIndex cur = view->currentIndex();
-      const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+      const int column = currentColumn();
       const QModelIndex idx = model->index(row, column);
       sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       // Brings the row into sight; the columns stay as the user scrolled them.
@@ -397,26 +427,43 @@ class DBGrid::Private {
     syncing = false;
   }
 
+  bool onFoot() const { return model->hasFoot() && view->currentIndex().row() == model->storedRows(); }
+
   // The user moved in the grid: a row left with an edit is written, and the
-  // data source follows (raising Validate before it moves).
+  // data source follows (raising Validate before it moves); on the foot row
+  // it stands past its last row.
   void viewRowChanged(const QModelIndex& current) {
     const int row = current.isValid() ? current.row() : -1;
     if (model->pendingRow() >= 0 && model->pendingRow() != row) model->writePending();
-    if (syncing || row < 0 || !source) return;
-    if (row < model->storedRows() && row != source->currentRow()) {
-      QPointer<DataSource> ds = source;
-      guard([ds, row] {
-        if (ds) ds->moveTo(row);
-      });
-    }
+    if (syncing || model->rewriting() || row < 0 || !source) return;
+    const bool foot = row >= model->storedRows();
+    const int wanted = foot ? -1 : row;
+    if (wanted == source->currentRow()) return;
+    QPointer<DataSource> ds = source;
+    guard([ds, foot, row] {
+      if (!ds) return;
+      if (foot)
+        ds->moveToNew();
+      else
+        ds->moveTo(row);
+    });
+    // A move that did not happen (its Validate handler rebound or closed
+    // the source, or it failed) leaves the highlight on the source's row.
+    if (ds && ds == source && ds->currentRow() != wanted) showSourceRow(ds->currentRow());
   }
 
   // Marking rows on their record selectors: a press marks its row alone,
   // with Ctrl adds or removes it, with Shift marks the rows from the last
   // marked one; a drag marks the rows passed over. The row becomes current.
+  // Only a grid that deletes rows marks several: elsewhere a selector press,
+  // with or without Ctrl or Shift, highlights its row alone as a click does.
   void selectorPressed(int row) {
-    marked = true;
     if (row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (!allowDelete) {
+      highlightAlone(row);
+      return;
+    }
+    marked = true;
     if ((selectorModifiers & Qt::ShiftModifier) && anchorRow >= 0) {
       markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
     } else {
@@ -427,9 +474,20 @@ class DBGrid::Private {
     makeCurrent(row);
   }
   void selectorEntered(int row) {
-    if (anchorRow < 0 || row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (!allowDelete) {
+      highlightAlone(row);
+      return;
+    }
+    if (anchorRow < 0) return;
     markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
     makeCurrent(row);
+  }
+  void highlightAlone(int row) {
+    marked = false;
+    const int column = currentColumn();
+    view->selectionModel()->setCurrentIndex(model->index(row, column),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   void markRows(int from, int to, QItemSelectionModel::SelectionFlags how) {
     const int last = model->columnCount(QModelIndex()) - 1;
@@ -438,8 +496,7 @@ class DBGrid::Private {
         QItemSelection(model->index(std::min(from, to), 0), model->index(std::max(from, to), last)), how);
   }
   void makeCurrent(int row) {
-    const QModelIndex cur = view->currentIndex();
-    const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+    const int column = currentColumn();
     view->selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::NoUpdate);
   }
 
@@ -474,6 +531,10 @@ class DBGrid::Private::GridView : public QTableView {
   }
   // Typing letters does not jump to a row: only clicks, arrows and code move it.
   void keyboardSearch(const QString&) override {}
+  // Leaves the grid for the next or previous control of the window's tab order.
+  void leave(bool next) {
+    if (QWidget* w = tabNeighbour(grid_, next)) w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
   // Commits the open editor's text into the row and closes the editor.
   void finishEdit() {
     if (state() != EditingState) return;
@@ -486,6 +547,18 @@ class DBGrid::Private::GridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // Every key and mouse gesture on the cells highlights the row that becomes
+  // current and that row alone: Ctrl and Shift neither extend nor keep a
+  // highlight elsewhere. Several rows are marked only on the record selectors.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+    if (!index.isValid() || (e && e->type() == QEvent::MouseButtonRelease)) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  }
+  // Tab and Shift+Tab: the window's next or previous control, never a cell.
+  bool focusNextPrevChild(bool next) override {
+    leave(next);
+    return true;
+  }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QPointer<GridView> alive(this);
     QTableView::mouseDoubleClickEvent(e);
@@ -522,6 +595,37 @@ void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
 }
 
+// The cell editor's own Tab walks to the next cell; in this grid Tab leaves
+// the grid as it does outside an edit. The typed text stays in the row, which
+// is written when the row is left.
+class DBGrid::Private::CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+      if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        auto* editor = qobject_cast<QWidget*>(object);
+        const bool next = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        QPointer<GridView> view(view_);
+        if (editor) {
+          emit commitData(editor);
+          emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        if (view) view->leave(next);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, e);
+  }
+
+ private:
+  GridView* view_;
+};
+
 void DBGrid::Private::GridView::mousePressEvent(QMouseEvent* e) {
   d_->marked = false;
   QTableView::mousePressEvent(e);
@@ -544,7 +648,11 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   d->view = d->gridView;
   d->view->setModel(d->model);
   d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // One row highlighted by the view itself; the grid marks several on the selectors.
+  d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab and Shift+Tab go on to the window's other controls.
+  d->view->setTabKeyNavigation(false);
+  d->view->setItemDelegate(new Private::CellDelegate(d->gridView));
   d->view->setSortingEnabled(false);
   d->view->setCornerButtonEnabled(false);  // no select-all: Delete must never meet every row by surprise
   d->view->setWordWrap(false);
@@ -553,6 +661,9 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   d->view->horizontalHeader()->setVisible(true);
   lay->addWidget(d->view, 1);
+  // The grid takes the focus through its view; with a focus policy of its own
+  // the grid itself can stand in a window's tab order.
+  setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(d->view);
   d->updateEditTriggers();
 

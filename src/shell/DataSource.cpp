@@ -189,6 +189,15 @@ void DataSource::moveTo(int row) {
   if (row >= 0 && row < rowCount()) move(row);
 }
 
+void DataSource::moveToNew() {
+  if (!rs_ || currentRow() < 0) return;
+  emit Validate();
+  if (!rs_) return;
+  rs_->moveLast();
+  rs_->moveNext();
+  emit currentChanged(-1);
+}
+
 std::vector<store::Value> DataSource::readRow(int row) const {
   std::vector<store::Value> values;
   if (!rs_ || rs_->editing() || row < 0 || row >= rs_->recordCount()) return values;

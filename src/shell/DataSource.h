@@ -44,6 +44,8 @@ class DataSource : public QObject {
   void moveNext();
   void movePrevious();
   void moveTo(int row);
+  // Past the last row, where a bound grid takes a new row: no row is current.
+  void moveToNew();
   int currentRow() const;  // -1 when no row is current
   int rowCount() const;
 

@@ -6,84 +6,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "store/EngineError.h"
+#include "store/FieldDef.h"
 #include "store/Value.h"
 
 struct sqlite3;
 
 namespace tarvex::store {
-
-// Error numbers the program's error reporter knows.
-namespace err {
-inline constexpr int FileNotFound = 3024;
-inline constexpr int DiskOrNetwork = 3043;
-inline constexpr int InvalidPath = 3044;
-inline constexpr int CouldNotLock = 3260;     // table locked by another station
-inline constexpr int DatabaseLocked = 3261;   // file locked by another station
-inline constexpr int CouldNotUseFile = 3262;  // file in use
-inline constexpr int FieldTooSmall = 3163;
-inline constexpr int NotADatabase = 3343;
-inline constexpr int NoCurrentRecord = 3021;
-inline constexpr int ItemNotFound = 3265;     // no such table, field or index
-inline constexpr int TableExists = 3010;
-inline constexpr int FieldExists = 3191;
-inline constexpr int NotUpdatable = 3027;
-inline constexpr int DuplicateKey = 3022;
-inline constexpr int UpdateWithoutEdit = 3020;
-inline constexpr int SyntaxError = 3075;
-inline constexpr int DiskFull = 3035;
-inline constexpr int Generic = 3146;          // any other engine failure
-inline constexpr int InvalidArgument = 3001;  // position out of range
-inline constexpr int NoCurrentIndex = 3019;   // seek without an index set
-inline constexpr int InputTableNotFound = 3078;  // recordset on a table that does not exist
-inline constexpr int FieldNotUpdatable = 3164;   // writing an AutoNumber column
-inline constexpr int RecordDeleted = 3167;
-inline constexpr int NotSupported = 3251;     // operation not offered by this recordset type
-inline constexpr int NoFieldDefined = 3264;   // a table needs at least one column
-inline constexpr int FieldInIndex = 3280;     // a column of an index cannot be deleted
-inline constexpr int NumericOverflow = 3349;  // number out of the column's range
-inline constexpr int ObjectClosed = 3420;     // the database handle was closed
-inline constexpr int TypeConversion = 3421;   // value cannot be converted to the column's type
-}  // namespace err
-
-class EngineError : public std::runtime_error {
- public:
-  EngineError(int number, std::string description)
-      : std::runtime_error(description), number_(number), description_(std::move(description)) {}
-  int number() const { return number_; }
-  const std::string& description() const { return description_; }
-
- private:
-  int number_;
-  std::string description_;
-};
-
-// Type codes of the classic engine.
-enum class FieldType : int {
-  Boolean = 1,
-  Byte = 2,
-  Integer = 3,
-  Long = 4,
-  Double = 7,
-  Date = 8,
-  Text = 10,
-};
-
-struct FieldDef {
-  std::string name;
-  FieldType type = FieldType::Text;
-  int size = 0;            // defined size of a text column (characters); 0 = type default
-  bool autoNumber = false; // assigned by the database on insert
-};
-
-struct IndexDef {
-  std::string name;
-  std::vector<std::string> columns;
-  bool unique = false;
-};
 
 class Database;
 class Recordset;
@@ -157,8 +89,6 @@ class Database : public std::enable_shared_from_this<Database> {
   // Records that a deleted row's id is used up, also when the layer did not give it.
   void retireRowId(const std::string& table, std::int64_t id);
 
-  sqlite3* raw() const { return db_; }  // for the layer itself and benchmarks
-
   // Turns the last SQLite failure into an EngineError naming `what`.
   [[noreturn]] void fail(int rc, const std::string& what) const;
 
@@ -166,6 +96,7 @@ class Database : public std::enable_shared_from_this<Database> {
   friend class Statement;
   friend class TableDef;
   friend class Recordset;
+  friend sqlite3* rawHandle(const Database& db);
   struct StatementCache;
   explicit Database(std::string path);
   static std::shared_ptr<Database> openWith(const std::string& path, bool readOnly);
@@ -178,9 +109,24 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<StatementCache> cache_;
 };
 
+// What a write through a recordset changed, for whoever shows its rows.
+enum class RecordsetChange {
+  Edited,   // the row at the position was stored with new values
+  Added,    // a row was added at the position (the end of the rows)
+  Removed,  // the row at the position was deleted; the rows after it move up by one
+  Reset,    // the rows or their order may all have changed (requery, a new index, ids read again)
+};
+
 // A keyset-driven recordset: row ids in order, values read when a row is visited.
 class Recordset {
  public:
+  // Called after a write through this recordset is stored and the recordset is in its new
+  // state, with the position as rowAt() counts it (-1 for Reset). During the call the listener
+  // may read the recordset (recordCount, rowAt, valueAt, fields, value of the current row),
+  // but must not move it, write through it, requery it or set an index: those would change
+  // what the caller of the write is still reporting. It must not throw.
+  using ChangeListener = std::function<void(RecordsetChange kind, int position)>;
+
   virtual ~Recordset() = default;
 
   std::shared_ptr<Database> database() const { return db_; }
@@ -231,6 +177,16 @@ class Recordset {
   // Reads the row ids again from the database.
   void requery();
 
+  // The stored values of the row at position 0..recordCount()-1, read without moving the
+  // current row or touching a pending edit. A row deleted through this recordset but not yet
+  // moved off is not counted. 3001 for a position out of range, 3167 when another station
+  // has deleted the row.
+  std::vector<Value> rowAt(int position) const;
+  Value valueAt(int position, int column) const;
+
+  // One listener per recordset; an empty function removes it.
+  void setChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
+
   // Rowid of the current row (for grids and tests); 0 when no row is current.
   std::int64_t currentRowId() const;
   // True for a table recordset, false for a dynaset.
@@ -251,6 +207,9 @@ class Recordset {
   bool beforeMove();
   void requireRows() const;
   void positionAtStart() const;
+  void startPending(EditMode mode);
+  std::size_t keyIndexOf(int position) const;
+  void notify(RecordsetChange kind, int position) const;
 
   std::shared_ptr<Database> db_;
   std::string table_;
@@ -275,6 +234,7 @@ class Recordset {
   mutable std::vector<Value> row_;
   mutable std::int64_t rowKey_ = 0;
   mutable bool rowLoaded_ = false;
+  ChangeListener listener_;
 };
 
 }  // namespace tarvex::store

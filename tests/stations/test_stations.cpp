@@ -3,7 +3,6 @@
 // during an add. Afterwards the file must hold every line that was stored and
 // none that was refused, with whole numbering and a sound file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -203,9 +202,7 @@ TEST_F(Stations, DiskFillingDuringAnAddRefusesItWholeAndKeepsTheRest) {
 
   // The handle may not grow the file past its present size: as if the disk were full.
   const auto pages = db->scalar("PRAGMA page_count").toInt();
-  ASSERT_EQ(sqlite3_exec(db->raw(), ("PRAGMA max_page_count = " + std::to_string(pages)).c_str(), nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  db->execute("PRAGMA max_page_count = " + std::to_string(pages));
 
   orders::LineCalc r;
   orders::LineEntry e;

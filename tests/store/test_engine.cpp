@@ -7,6 +7,7 @@
 
 #include "TestDb.h"
 #include "store/Engine.h"
+#include "store/RawHandle.h"
 
 using namespace tarvex::store;
 using tarvex::test::TestDb;
@@ -318,6 +319,122 @@ TEST(Engine, DeleteAllRowsInALoop) {
   EXPECT_EQ(deleted, 3);
   EXPECT_EQ(rs->recordCount(), 0);
   EXPECT_EQ(db->scalar("SELECT count(*) FROM Cuts"), Value(1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a row by position, and the writes a view learns of.
+
+TEST(Engine, RowAtLeavesTheCursorAndThePendingEditAlone) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {10, 20, 30}) addOrder(*db, n);
+  auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+  const int number = rs->fieldIndex("Number"), name = rs->fieldIndex("CustomerName");
+  rs->moveNext();
+  rs->edit();
+  rs->setValue("CustomerName", "pending");
+  EXPECT_EQ(rs->rowAt(2).at(static_cast<std::size_t>(number)), Value(30));
+  EXPECT_TRUE(rs->valueAt(1, name).isNull());  // as stored, not as being edited
+  EXPECT_EQ(rs->absolutePosition(), 1);
+  EXPECT_TRUE(rs->editing());
+  EXPECT_EQ(rs->value("CustomerName"), Value("pending"));
+  rs->update();
+  EXPECT_EQ(rs->valueAt(1, name), Value("pending"));
+
+  for (int bad : {-1, 3})
+    EXPECT_EQ(errorOf([&] { rs->rowAt(bad); }), err::InvalidArgument) << bad;
+  EXPECT_EQ(errorOf([&] { rs->valueAt(0, 99); }), err::ItemNotFound);
+
+  // The row deleted under the cursor is no longer counted; the later rows move up.
+  rs->deleteCurrent();
+  EXPECT_EQ(rs->valueAt(0, number), Value(10));
+  EXPECT_EQ(rs->valueAt(1, number), Value(30));
+  EXPECT_EQ(errorOf([&] { rs->rowAt(2); }), err::InvalidArgument);
+  rs->moveNext();
+  EXPECT_EQ(rs->valueAt(1, number), Value(30));
+
+  Station(t.path()).exec("DELETE FROM Orders WHERE Number = 10");
+  EXPECT_EQ(errorOf([&] { rs->rowAt(0); }), err::RecordDeleted);
+  EXPECT_EQ(rs->value("Number"), Value(30));
+}
+
+// Each write reaches the listener once it is stored; what the listener reads then is the new state.
+TEST(Engine, WritesReachTheChangeListener) {
+  struct Case {
+    const char* name;
+    std::function<void(Database&, Recordset&)> write;
+    std::vector<std::string> heard;  // kind position count [number at the position]
+  };
+  auto setName = [](Recordset& rs, const char* v) { rs.setValue("CustomerName", v); };
+  const std::vector<Case> cases = {
+      {"edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.update(); }, {"E 1 3 20"}},
+      {"edit with nothing set", [](Database&, Recordset& rs) { rs.edit(); rs.update(); }, {"E 1 3 20"}},
+      {"add", [](Database&, Recordset& rs) { rs.addNew(); rs.setValue("Number", 40); rs.update(); }, {"A 3 4 40"}},
+      {"delete", [](Database&, Recordset& rs) { rs.deleteCurrent(); }, {"R 1 2"}},
+      {"delete, then add",
+       [](Database&, Recordset& rs) {
+         rs.deleteCurrent();
+         rs.addNew();
+         rs.setValue("Number", 40);
+         rs.update();
+       },
+       {"R 1 2", "A 2 3 40"}},
+      {"delete a row another station deleted",
+       [](Database& db, Recordset& rs) {
+         db.execute("DELETE FROM Orders WHERE Number = 20");
+         EXPECT_EQ(errorOf([&] { rs.deleteCurrent(); }), err::RecordDeleted);
+       },
+       {"R 1 2"}},
+      {"requery", [](Database& db, Recordset& rs) { addOrder(db, 5); rs.requery(); }, {"X -1 4"}},
+      {"cancelled edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.cancelUpdate(); }, {}},
+      {"refused add",
+       [](Database&, Recordset& rs) {
+         rs.addNew();
+         rs.setValue("Number", 10);
+         EXPECT_EQ(errorOf([&] { rs.update(); }), err::DuplicateKey);
+       },
+       {}},
+      {"moves and reads",
+       [](Database&, Recordset& rs) {
+         rs.moveLast();
+         rs.rowAt(0);
+         rs.moveFirst();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    TestDb t;
+    auto db = Database::open(t.path());
+    for (int n : {10, 20, 30}) addOrder(*db, n);
+    auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+    rs->moveNext();
+    std::vector<std::string> heard;
+    rs->setChangeListener([&](RecordsetChange kind, int position) {
+      static const char* const letters[] = {"E", "A", "R", "X"};
+      std::string h = std::string(letters[static_cast<int>(kind)]) + " " + std::to_string(position) + " " +
+                      std::to_string(rs->recordCount());
+      if (kind == RecordsetChange::Edited || kind == RecordsetChange::Added)
+        h += " " + rs->valueAt(position, rs->fieldIndex("Number")).toText();
+      heard.push_back(h);
+    });
+    c.write(*db, *rs);
+    EXPECT_EQ(heard, c.heard) << c.name;
+  }
+}
+
+TEST(Engine, NewIndexResetsTheViews) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (int n : {3, 1, 2}) addOrder(*db, n);
+  auto rs = db->openTable("Orders");
+  std::vector<RecordsetChange> heard;
+  rs->setChangeListener([&](RecordsetChange kind, int) { heard.push_back(kind); });
+  rs->setIndex("PrimaryKey");
+  EXPECT_EQ(heard, std::vector<RecordsetChange>{RecordsetChange::Reset});
+  EXPECT_EQ(rs->valueAt(0, 0), Value(1));
+  rs->setChangeListener({});
+  rs->requery();
+  EXPECT_EQ(heard.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -739,7 +856,7 @@ TEST(Engine, EveryOpenIsANewHandle) {
   TestDb t;
   auto a = Database::open(t.path());
   auto b = Database::open(t.path());
-  EXPECT_NE(a->raw(), b->raw());
+  EXPECT_NE(rawHandle(*a), rawHandle(*b));
   auto rs = a->openTable("Orders");
   a->close();
   EXPECT_FALSE(a->isOpen());

@@ -496,10 +496,11 @@ class TestBoundControls : public QObject {
     ds->refresh();
     QCOMPARE(stored(), before);
 
-    // A new name elsewhere shows after the source reads its rows again.
+    // A new name elsewhere shows after the source reads its rows again (the
+    // list reads its names after the signal, not inside it).
     db.exec("INSERT INTO MashkofKind (Name) VALUES ('חדש');");
     ds->refresh();
-    QCOMPARE(combo->count(), 4);
+    QTRY_COMPARE(combo->count(), 4);
     QCOMPARE(combo->text(), QStringLiteral("פשוט"));
   }
 

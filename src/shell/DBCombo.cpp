@@ -18,12 +18,26 @@ void DBCombo::setRowSource(DataSource* source, const QString& listField) {
   source_ = source;
   field_ = listField;
   if (source) {
-    connect(source, &DataSource::recordsetChanged, this, &DBCombo::reload);
-    connect(source, &DataSource::rowsChanged, this, &DBCombo::reload);
+    connect(source, &DataSource::recordsetChanged, this, &DBCombo::scheduleReload);
+    connect(source, &DataSource::rowsChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::currentChanged, this, &DBCombo::showCurrent);
-    connect(source, &QObject::destroyed, this, &DBCombo::reload);
+    connect(source, &QObject::destroyed, this, &DBCombo::scheduleReload);
   }
-  reload();
+  scheduleReload();
+}
+
+// Reading the names is SQL: it runs after the signal that asked for it, under
+// the program's guard, so a failure is reported and not thrown through Qt.
+void DBCombo::scheduleReload() {
+  if (reloadQueued_) return;
+  reloadQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reloadQueued_ = false;
+        guard([this] { reload(); });
+      },
+      Qt::QueuedConnection);
 }
 
 // The lists are small lookup tables: every name is read at once.

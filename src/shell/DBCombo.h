@@ -19,11 +19,13 @@ class DBCombo : public QComboBox {
   QString text() const { return currentText(); }
 
  private:
+  void scheduleReload();
   void reload();
   void showCurrent(int row);
   void picked(int index);
   QPointer<DataSource> source_;
   QString field_;
+  bool reloadQueued_ = false;
 };
 
 }  // namespace tarvex

@@ -1,6 +1,5 @@
 #include "shell/DBGrid.h"
 
-#include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -8,15 +7,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <deque>
-#include <map>
 #include <set>
-#include <unordered_map>
 
 #include "entry/KeyMoves.h"
+#include "shell/DBGridModel.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
@@ -24,8 +23,6 @@
 namespace tarvex {
 
 namespace {
-
-constexpr std::size_t kCachedRows = 256;  // about ten screens of rows
 
 // Decimals of a number format: "0.00" gives 2, "0" gives 0; -1 = general form.
 int decimalsOf(const QString& format) {
@@ -36,31 +33,6 @@ int decimalsOf(const QString& format) {
   for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
     ++n;
   return n;
-}
-
-bool isNumber(const store::Value& v) {
-  return v.kind() == store::Value::Kind::Int || v.kind() == store::Value::Kind::Double;
-}
-
-// A stored value as the grid shows it; numbers always with "." as the point.
-QString shown(const store::Value& v, store::FieldType type, int decimals) {
-  using K = store::Value::Kind;
-  if (type == store::FieldType::Date && !v.isNull()) {
-    if (auto d = v.toDate()) return QString::asprintf("%02d/%02d/%04d", d->day, d->month, d->year);
-  }
-  switch (v.kind()) {
-    case K::Null: return {};
-    case K::Int:
-      if (decimals > 0) return QString::number(static_cast<double>(v.toInt()), 'f', decimals);
-      return QString::number(v.toInt());
-    case K::Double:
-      if (decimals >= 0) return QString::number(v.toDouble(), 'f', decimals);
-      return QString::number(v.toDouble(), 'g', 15);
-    case K::Text: return QString::fromStdString(v.toText());
-    case K::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case K::Date: return QString::fromStdString(v.toText());
-  }
-  return {};
 }
 
 bool movesCursor(int key) {
@@ -79,268 +51,34 @@ bool movesCursor(int key) {
   }
 }
 
-struct Column {
-  QString caption;
-  QString field;
-  bool visible = true;
-  int decimals = -1;
-};
-
-// The rows of a data source as a table, read a row at a time when shown.
-// An edit typed into a row is held here until the row is left or committed,
-// then written through the data source in one step.
-class BoundModel : public QAbstractTableModel {
- public:
-  explicit BoundModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-  std::vector<Column> columns;
-  bool allowAddNew = false;
-  bool allowUpdate = false;
-
-  void setSource(DataSource* source) {
-    if (source_) source_->disconnect(this);
-    source_ = source;
-    if (source_) {
-      connect(source_, &DataSource::recordsetChanged, this, &BoundModel::reload);
-      connect(source_, &DataSource::rowsChanged, this, &BoundModel::rowsRewritten);
-      connect(source_, &QObject::destroyed, this, &BoundModel::reload);
-    }
-    reload();
+// The control before or after `grid` in its window's tab order, the grid's
+// own parts passed over; nullptr when the grid is the only one. Walked here
+// rather than left to the view, which would walk the grid's cells.
+QWidget* tabNeighbour(QWidget* grid, bool next) {
+  const auto cycleOf = [](QWidget* w) {
+    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow) w = w->parentWidget();
+    return w;
+  };
+  QWidget* cycle = cycleOf(grid);
+  QWidget* w = grid;
+  while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) && w != grid) {
+    if (w == cycle || grid->isAncestorOf(w) || cycleOf(w) != cycle) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisible()) return w;
   }
-
-  int addColumn(const Column& c) {
-    const int n = static_cast<int>(columns.size());
-    beginInsertColumns(QModelIndex(), n, n);
-    columns.push_back(c);
-    resolveFields();
-    endInsertColumns();
-    return n;
-  }
-
-  void setAllowAddNew(bool on) {
-    if (on == allowAddNew) return;
-    beginResetModel();
-    allowAddNew = on;
-    dropPendingQuietly();
-    endResetModel();
-  }
-
-  int storedRows() const { return count_; }
-  bool hasFoot() const { return allowAddNew && source_ && source_->recordset(); }
-  int pendingRow() const { return pendingRow_; }
-
-  void reload() {
-    beginResetModel();
-    cache_.clear();
-    cacheOrder_.clear();
-    dropPendingQuietly();
-    count_ = source_ ? source_->rowCount() : 0;
-    resolveFields();
-    endResetModel();
-  }
-
-  // After a write through the data source: rows may have come or gone at the
-  // foot, any row may read differently. No reset, so the view keeps its place.
-  void rowsRewritten() {
-    cache_.clear();
-    cacheOrder_.clear();
-    const bool footPending = pendingRow_ >= 0 && pendingRow_ >= count_;
-    const int n = source_ ? source_->rowCount() : 0;
-    if (n > count_) {
-      beginInsertRows(QModelIndex(), count_, n - 1);
-      count_ = n;
-      endInsertRows();
-    } else if (n < count_) {
-      beginRemoveRows(QModelIndex(), n, count_ - 1);
-      count_ = n;
-      endRemoveRows();
-    }
-    if (footPending) pendingRow_ = count_;
-    const int rows = rowCount(QModelIndex());
-    if (rows > 0 && !columns.empty())
-      emit dataChanged(index(0, 0), index(rows - 1, static_cast<int>(columns.size()) - 1));
-  }
-
-  // Writes the edited row: a change of a stored row, or a new row typed into
-  // the foot. A refusal shows the engine's message; the row keeps what is stored.
-  bool writePending() {
-    if (pendingRow_ < 0) return true;
-    const int row = pendingRow_;
-    const std::map<int, QString> typed = std::move(pending_);
-    pendingRow_ = -1;
-    pending_.clear();
-    if (!source_ || !source_->recordset()) return true;
-    DataSource::FieldValues values;
-    for (const auto& [column, text] : typed)
-      values.emplace_back(columns[column].field.toStdString(),
-                          text.isEmpty() ? store::Value() : store::Value(text.toStdString()));
-    try {
-      if (row >= count_)
-        source_->addRow(values);
-      else
-        source_->updateRow(row, values);
-    } catch (const store::EngineError& e) {
-      forget(row);
-      showRow(row);
-      MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
-      return false;
-    }
-    return true;
-  }
-
-  void dropPending() {
-    const int row = pendingRow_;
-    dropPendingQuietly();
-    showRow(row);
-  }
-
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : count_ + (hasFoot() ? 1 : 0);
-  }
-  int columnCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(columns.size());
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const int row = index.row();
-    const int column = index.column();
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-      if (const QString* typed = pendingText(row, column)) return *typed;
-      if (row >= count_) return QString();
-      return storedText(row, column);
-    }
-    if (role == Qt::TextAlignmentRole) {
-      if (row < count_ && !pendingText(row, column)) {
-        const store::Value* v = stored(row, column);
-        if (v && isNumber(*v)) return int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-      }
-      return int(Qt::AlignLeading | Qt::AlignVCenter);
-    }
-    return {};
-  }
-
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) {
-      if (section >= 0 && section < static_cast<int>(columns.size())) return columns[section].caption;
-      return {};
-    }
-    // Record selectors: the foot row is marked as the row for adding.
-    return section == count_ && hasFoot() ? QStringLiteral("*") : QString();
-  }
-
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable(index.row(), index.column())) f |= Qt::ItemIsEditable;
-    return f;
-  }
-
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || !index.isValid() || !editable(index.row(), index.column())) return false;
-    const QString text = value.toString();
-    if (text == data(index, Qt::EditRole).toString()) return true;  // nothing changed
-    if (pendingRow_ >= 0 && pendingRow_ != index.row()) writePending();
-    pendingRow_ = index.row();
-    pending_[index.column()] = text;
-    emit dataChanged(index, index);
-    return true;
-  }
-
-  // The view commits a row: Enter in an editor, or the editor closing as the row is left.
-  bool submit() override { return writePending(); }
-  // Escape in an editor drops the row's edit.
-  void revert() override { dropPending(); }
-
- private:
-  void resolveFields() {
-    fieldPos_.assign(columns.size(), -1);
-    store::Recordset* rs = source_ ? source_->recordset() : nullptr;
-    if (!rs) return;
-    for (std::size_t i = 0; i < columns.size(); ++i) fieldPos_[i] = rs->fieldIndex(columns[i].field.toStdString());
-  }
-
-  const store::FieldDef* fieldOf(int column) const {
-    store::Recordset* rs = source_ ? source_->recordset() : nullptr;
-    if (!rs || column < 0 || column >= static_cast<int>(fieldPos_.size())) return nullptr;
-    const int pos = fieldPos_[column];
-    if (pos < 0 || pos >= static_cast<int>(rs->fields().size())) return nullptr;
-    return &rs->fields()[pos];
-  }
-
-  bool editable(int row, int column) const {
-    const store::FieldDef* f = fieldOf(column);
-    if (!f || f->autoNumber) return false;
-    return row < count_ ? allowUpdate : (row == count_ && hasFoot());
-  }
-
-  const QString* pendingText(int row, int column) const {
-    if (row != pendingRow_) return nullptr;
-    auto it = pending_.find(column);
-    return it == pending_.end() ? nullptr : &it->second;
-  }
-
-  const store::Value* stored(int row, int column) const {
-    const store::FieldDef* f = fieldOf(column);
-    if (!f) return nullptr;
-    const std::vector<store::Value>& values = rowValues(row);
-    const auto pos = static_cast<std::size_t>(fieldPos_[column]);
-    return pos < values.size() ? &values[pos] : nullptr;
-  }
-
-  QString storedText(int row, int column) const {
-    const store::Value* v = stored(row, column);
-    if (!v) return {};
-    return shown(*v, fieldOf(column)->type, columns[column].decimals);
-  }
-
-  const std::vector<store::Value>& rowValues(int row) const {
-    auto it = cache_.find(row);
-    if (it != cache_.end()) return it->second;
-    static const std::vector<store::Value> none;
-    if (!source_) return none;
-    std::vector<store::Value> values = source_->readRow(row);
-    if (values.empty()) return none;  // not kept: it may read at the next look
-    while (cache_.size() >= kCachedRows && !cacheOrder_.empty()) {
-      cache_.erase(cacheOrder_.front());
-      cacheOrder_.pop_front();
-    }
-    cacheOrder_.push_back(row);
-    return cache_.emplace(row, std::move(values)).first->second;
-  }
-
-  void forget(int row) { cache_.erase(row); }
-
-  void showRow(int row) {
-    if (row >= 0 && row < rowCount(QModelIndex()) && !columns.empty())
-      emit dataChanged(index(row, 0), index(row, static_cast<int>(columns.size()) - 1));
-  }
-
-  void dropPendingQuietly() {
-    pendingRow_ = -1;
-    pending_.clear();
-  }
-
-  QPointer<DataSource> source_;
-  int count_ = 0;
-  std::vector<int> fieldPos_;
-  mutable std::unordered_map<int, std::vector<store::Value>> cache_;
-  mutable std::deque<int> cacheOrder_;
-  int pendingRow_ = -1;
-  std::map<int, QString> pending_;
-};
+  return nullptr;
+}
 
 }  // namespace
 
 class DBGrid::Private {
  public:
   class GridView;
+  class CellDelegate;
   DBGrid* q = nullptr;
   QLabel* title = nullptr;
   QTableView* view = nullptr;
   GridView* gridView = nullptr;  // the same widget as view
-  BoundModel* model = nullptr;
+  DBGridModel* model = nullptr;
   QPointer<DataSource> source;
   bool allowDelete = false;
   bool syncing = false;
@@ -349,7 +87,7 @@ class DBGrid::Private {
   Qt::KeyboardModifiers selectorModifiers;
 
   void updateEditTriggers() {
-    const bool edits = model->allowUpdate || model->allowAddNew;
+    const bool edits = model->allowUpdate() || model->allowAddNew();
     view->setEditTriggers(edits ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                                 : QAbstractItemView::NoEditTriggers);
@@ -363,6 +101,12 @@ class DBGrid::Private {
       if (!view->isColumnHidden(logical)) return logical;
     }
     return 0;
+  }
+
+  // The column the cursor stands in, kept as the row changes.
+  int currentColumn() const {
+    const QModelIndex cur = view->currentIndex();
+    return cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
   }
 
   // Column 0 stands at the left edge in either reading direction, so a
@@ -382,10 +126,10 @@ class DBGrid::Private {
     QItemSelectionModel* sel = view->selectionModel();
     syncing = true;
     if (row < 0 || row >= model->storedRows() || model->columnCount(QModelIndex()) == 0) {
-      if (row < 0) sel->clearCurrentIndex();
+      // Past the last row is the foot row, where the user is adding one.
+      if (row < 0 && !onFoot()) sel->clearCurrentIndex();
     } else if (view->currentIndex().row() != row) {  // not the user's own move
-      const QModelIndex cur = view->currentIndex();
-      const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+      const int column = currentColumn();
       const QModelIndex idx = model->index(row, column);
       sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       // Brings the row into sight; the columns stay as the user scrolled them.
@@ -397,26 +141,43 @@ class DBGrid::Private {
     syncing = false;
   }
 
+  bool onFoot() const { return model->hasFoot() && view->currentIndex().row() == model->storedRows(); }
+
   // The user moved in the grid: a row left with an edit is written, and the
-  // data source follows (raising Validate before it moves).
+  // data source follows (raising Validate before it moves); on the foot row
+  // it stands past its last row.
   void viewRowChanged(const QModelIndex& current) {
     const int row = current.isValid() ? current.row() : -1;
     if (model->pendingRow() >= 0 && model->pendingRow() != row) model->writePending();
-    if (syncing || row < 0 || !source) return;
-    if (row < model->storedRows() && row != source->currentRow()) {
-      QPointer<DataSource> ds = source;
-      guard([ds, row] {
-        if (ds) ds->moveTo(row);
-      });
-    }
+    if (syncing || model->rewriting() || row < 0 || !source) return;
+    const bool foot = row >= model->storedRows();
+    const int wanted = foot ? -1 : row;
+    if (wanted == source->currentRow()) return;
+    QPointer<DataSource> ds = source;
+    guard([ds, foot, row] {
+      if (!ds) return;
+      if (foot)
+        ds->moveToNew();
+      else
+        ds->moveTo(row);
+    });
+    // A move that did not happen (its Validate handler rebound or closed
+    // the source, or it failed) leaves the highlight on the source's row.
+    if (ds && ds == source && ds->currentRow() != wanted) showSourceRow(ds->currentRow());
   }
 
   // Marking rows on their record selectors: a press marks its row alone,
   // with Ctrl adds or removes it, with Shift marks the rows from the last
   // marked one; a drag marks the rows passed over. The row becomes current.
+  // Only a grid that deletes rows marks several: elsewhere a selector press,
+  // with or without Ctrl or Shift, highlights its row alone as a click does.
   void selectorPressed(int row) {
-    marked = true;
     if (row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (!allowDelete) {
+      highlightAlone(row);
+      return;
+    }
+    marked = true;
     if ((selectorModifiers & Qt::ShiftModifier) && anchorRow >= 0) {
       markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
     } else {
@@ -427,9 +188,20 @@ class DBGrid::Private {
     makeCurrent(row);
   }
   void selectorEntered(int row) {
-    if (anchorRow < 0 || row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (row < 0 || row >= model->rowCount(QModelIndex())) return;
+    if (!allowDelete) {
+      highlightAlone(row);
+      return;
+    }
+    if (anchorRow < 0) return;
     markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
     makeCurrent(row);
+  }
+  void highlightAlone(int row) {
+    marked = false;
+    const int column = currentColumn();
+    view->selectionModel()->setCurrentIndex(model->index(row, column),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   void markRows(int from, int to, QItemSelectionModel::SelectionFlags how) {
     const int last = model->columnCount(QModelIndex()) - 1;
@@ -438,8 +210,7 @@ class DBGrid::Private {
         QItemSelection(model->index(std::min(from, to), 0), model->index(std::max(from, to), last)), how);
   }
   void makeCurrent(int row) {
-    const QModelIndex cur = view->currentIndex();
-    const int column = cur.isValid() && !view->isColumnHidden(cur.column()) ? cur.column() : firstVisibleColumn();
+    const int column = currentColumn();
     view->selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::NoUpdate);
   }
 
@@ -474,6 +245,10 @@ class DBGrid::Private::GridView : public QTableView {
   }
   // Typing letters does not jump to a row: only clicks, arrows and code move it.
   void keyboardSearch(const QString&) override {}
+  // Leaves the grid for the next or previous control of the window's tab order.
+  void leave(bool next) {
+    if (QWidget* w = tabNeighbour(grid_, next)) w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
   // Commits the open editor's text into the row and closes the editor.
   void finishEdit() {
     if (state() != EditingState) return;
@@ -486,6 +261,18 @@ class DBGrid::Private::GridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // Every key and mouse gesture on the cells highlights the row that becomes
+  // current and that row alone: Ctrl and Shift neither extend nor keep a
+  // highlight elsewhere. Several rows are marked only on the record selectors.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+    if (!index.isValid() || (e && e->type() == QEvent::MouseButtonRelease)) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  }
+  // Tab and Shift+Tab: the window's next or previous control, never a cell.
+  bool focusNextPrevChild(bool next) override {
+    leave(next);
+    return true;
+  }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QPointer<GridView> alive(this);
     QTableView::mouseDoubleClickEvent(e);
@@ -522,6 +309,37 @@ void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
 }
 
+// The cell editor's own Tab walks to the next cell; in this grid Tab leaves
+// the grid as it does outside an edit. The typed text stays in the row, which
+// is written when the row is left.
+class DBGrid::Private::CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+      if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        auto* editor = qobject_cast<QWidget*>(object);
+        const bool next = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        QPointer<GridView> view(view_);
+        if (editor) {
+          emit commitData(editor);
+          emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        if (view) view->leave(next);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, e);
+  }
+
+ private:
+  GridView* view_;
+};
+
 void DBGrid::Private::GridView::mousePressEvent(QMouseEvent* e) {
   d_->marked = false;
   QTableView::mousePressEvent(e);
@@ -539,12 +357,16 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   d->title->hide();
   lay->addWidget(d->title);
 
-  d->model = new BoundModel(this);
+  d->model = new DBGridModel(this);
   d->gridView = new Private::GridView(this, d);
   d->view = d->gridView;
   d->view->setModel(d->model);
   d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // One row highlighted by the view itself; the grid marks several on the selectors.
+  d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab and Shift+Tab go on to the window's other controls.
+  d->view->setTabKeyNavigation(false);
+  d->view->setItemDelegate(new Private::CellDelegate(d->gridView));
   d->view->setSortingEnabled(false);
   d->view->setCornerButtonEnabled(false);  // no select-all: Delete must never meet every row by surprise
   d->view->setWordWrap(false);
@@ -553,6 +375,9 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   d->view->horizontalHeader()->setVisible(true);
   lay->addWidget(d->view, 1);
+  // The grid takes the focus through its view; with a focus policy of its own
+  // the grid itself can stand in a window's tab order.
+  setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(d->view);
   d->updateEditTriggers();
 
@@ -568,6 +393,10 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   connectGuarded(selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); }, named);
   connectGuarded(selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); }, named);
   connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] { d->arrangeColumns(); });
+  // Counted again (inside the program's guard): the data source's row is highlighted.
+  connect(d->model, &DBGridModel::synced, this, [this] {
+    if (d->source) d->showSourceRow(d->source->currentRow());
+  });
 }
 
 DBGrid::~DBGrid() {
@@ -595,21 +424,21 @@ void DBGrid::setDataSource(DataSource* source) {
 DataSource* DBGrid::dataSource() const { return d->source; }
 
 int DBGrid::addColumn(const QString& caption, const QString& field, bool visible, const QString& numberFormat) {
-  const int column = d->model->addColumn(Column{caption, field, visible, decimalsOf(numberFormat)});
+  const int column = d->model->addColumn(GridColumn{caption, field, visible, decimalsOf(numberFormat)});
   d->view->setColumnHidden(column, !visible);
   return column;
 }
 
-int DBGrid::columnCount() const { return static_cast<int>(d->model->columns.size()); }
+int DBGrid::columnCount() const { return static_cast<int>(d->model->columns().size()); }
 
 QString DBGrid::columnField(int column) const {
   if (column < 0 || column >= columnCount()) return {};
-  return d->model->columns[column].field;
+  return d->model->columns()[column].field;
 }
 
 void DBGrid::setColumnVisible(int column, bool visible) {
   if (column < 0 || column >= columnCount()) return;
-  d->model->columns[column].visible = visible;
+  d->model->setColumnVisible(column, visible);
   d->view->setColumnHidden(column, !visible);
 }
 
@@ -629,13 +458,13 @@ void DBGrid::setAllowAddNew(bool on) {
 }
 
 void DBGrid::setAllowUpdate(bool on) {
-  d->model->allowUpdate = on;
+  d->model->setAllowUpdate(on);
   d->updateEditTriggers();
 }
 
 void DBGrid::setAllowDelete(bool on) { d->allowDelete = on; }
-bool DBGrid::allowAddNew() const { return d->model->allowAddNew; }
-bool DBGrid::allowUpdate() const { return d->model->allowUpdate; }
+bool DBGrid::allowAddNew() const { return d->model->allowAddNew(); }
+bool DBGrid::allowUpdate() const { return d->model->allowUpdate(); }
 bool DBGrid::allowDelete() const { return d->allowDelete; }
 
 void DBGrid::setFontSize(int points) {

@@ -115,13 +115,40 @@ bool DataSource::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DataSource::setRecordset(std::unique_ptr<store::Recordset> rs) {
+  if (rs_) rs_->setChangeListener({});
   rs_ = std::move(rs);
+  ++generation_;
+  if (rs_)
+    rs_->setChangeListener([this](store::RecordsetChange kind, int position) { recordsetWritten(kind, position); });
   lockedOut_ = false;
+  countForViewers();
   emit recordsetChanged();
   emit currentChanged(currentRow());
 }
 
 std::shared_ptr<store::Database> DataSource::database() const { return rs_ ? rs_->database() : nullptr; }
+
+void DataSource::countForViewers() {
+  viewCount_ = -1;
+  if (!rs_ || viewers_ <= 0) return;
+  try {
+    viewCount_ = rs_->recordCount();
+  } catch (const store::EngineError&) {
+    // Left to the control, which counts again under the program's guard.
+  }
+}
+
+// Called by the recordset while its write is stored: the count follows it.
+void DataSource::recordsetWritten(store::RecordsetChange kind, int position) {
+  using K = store::RecordsetChange;
+  if (kind == K::Reset)
+    countForViewers();
+  else if (viewCount_ >= 0 && kind == K::Added)
+    ++viewCount_;
+  else if (viewCount_ > 0 && kind == K::Removed)
+    --viewCount_;
+  emit rowsChanged(kind, position);
+}
 
 void DataSource::refresh() {
   if (!rs_) return;
@@ -138,7 +165,10 @@ void DataSource::close() {
 }
 
 void DataSource::release() {
+  if (rs_) rs_->setChangeListener({});
   rs_.reset();
+  ++generation_;
+  viewCount_ = -1;
   emit recordsetChanged();
   emit currentChanged(-1);
 }
@@ -189,26 +219,25 @@ void DataSource::moveTo(int row) {
   if (row >= 0 && row < rowCount()) move(row);
 }
 
+void DataSource::moveToNew() {
+  if (!rs_ || currentRow() < 0) return;
+  emit Validate();
+  if (!rs_) return;
+  rs_->moveLast();
+  rs_->moveNext();
+  emit currentChanged(-1);
+}
+
 std::vector<store::Value> DataSource::readRow(int row) const {
-  std::vector<store::Value> values;
-  if (!rs_ || rs_->editing() || row < 0 || row >= rs_->recordCount()) return values;
-  // The program deleted the current row and has not moved on: a move now
-  // would take the row out and lose the place the program's next move needs.
-  if (rs_->absolutePosition() < 0 && !rs_->bof() && !rs_->eof()) return values;
-  if (lockedOut_) return values;
+  if (!rs_ || row < 0 || lockedOut_) return {};
   try {
-    KeepPosition keep(rs_.get());
-    rs_->setAbsolutePosition(row);
     ++rowsRead_;
-    if (rs_->currentDeleted()) return values;
-    const int n = static_cast<int>(rs_->fields().size());
-    values.reserve(n);
-    for (int i = 0; i < n; ++i) values.push_back(rs_->value(i));
+    return rs_->rowAt(row);
   } catch (const store::EngineError& e) {
-    values.clear();  // a row another station removed: shown empty
+    // A row another station removed is shown empty.
     lockedOut_ = e.number() >= store::err::CouldNotLock && e.number() <= store::err::CouldNotUseFile;
+    return {};
   }
-  return values;
 }
 
 void DataSource::updateRow(int row, const FieldValues& values) { writeRow(row, values); }
@@ -229,13 +258,12 @@ void DataSource::writeRow(int row, const FieldValues& values) {
         rs_->edit();
       }
       for (const auto& [field, v] : values) rs_->setValue(field, v);
-      rs_->update();
+      rs_->update();  // the bound controls hear of it from the recordset
     } catch (const store::EngineError&) {
       if (rs_->editing()) rs_->cancelUpdate();
       throw;
     }
   }
-  emit rowsChanged();
 }
 
 void DataSource::deleteRows(std::vector<int> rows) {
@@ -261,7 +289,6 @@ void DataSource::deleteRows(std::vector<int> rows) {
   rs_->requery();
   const int count = rs_->recordCount();
   if (count > 0) rs_->setAbsolutePosition(std::clamp(rows.back(), 0, count - 1));
-  emit rowsChanged();
   emit currentChanged(currentRow());
   if (refused) throw *refused;
 }

@@ -44,6 +44,8 @@ class DataSource : public QObject {
   void moveNext();
   void movePrevious();
   void moveTo(int row);
+  // Past the last row, where a bound grid takes a new row: no row is current.
+  void moveToNew();
   int currentRow() const;  // -1 when no row is current
   int rowCount() const;
 
@@ -52,8 +54,16 @@ class DataSource : public QObject {
 
   // For bound controls: the values of one row (in field order), read without
   // moving the current row. Empty when the row cannot be read (out of range,
-  // deleted, or the recordset is in the middle of an edit).
+  // or deleted by another station).
   std::vector<store::Value> readRow(int row) const;
+  // Changes with every recordset assigned or released (not with a refresh).
+  long long generation() const { return generation_; }
+  // A control that shows the rows: while one is bound, the rows are counted
+  // as the recordset is assigned or read again (by the code that does it), so
+  // the control's own slots need no SQL. -1 when the count is not known.
+  void addViewer() { ++viewers_; }
+  void removeViewer() { --viewers_; }
+  int shownRowCount() const { return viewCount_; }
   // How many rows readRow has read from the recordset since it was created.
   long long rowsRead() const { return rowsRead_; }
 
@@ -73,7 +83,9 @@ class DataSource : public QObject {
   void Validate();           // before the current row changes / a save / a delete / closing
   void recordsetChanged();   // a new recordset, or refreshed rows
   void currentChanged(int row);
-  void rowsChanged();        // rows written, added or deleted through a bound control
+  // A write stored through the recordset, by a bound control or by code; told
+  // while the write is still in progress, so a slot may read rows but not move.
+  void rowsChanged(store::RecordsetChange kind, int position);
 
  private:
   void move(int row);
@@ -81,6 +93,11 @@ class DataSource : public QObject {
   void writeRow(int row, const FieldValues& values);  // row -1: a new row
 
   std::unique_ptr<store::Recordset> rs_;
+  long long generation_ = 0;
+  int viewers_ = 0;
+  int viewCount_ = -1;
+  void countForViewers();
+  void recordsetWritten(store::RecordsetChange kind, int position);
   mutable long long rowsRead_ = 0;
   // A row read gave up on another station's lock: every further read would wait
   // as long again, so none is tried until the rows are read anew.

@@ -183,7 +183,7 @@ class TestColourKindEditor : public QObject {
     testkit::settle();
     FrOrder* order = window<FrOrder>();
     showChild(order);
-    QVERIFY(order->DBComboColor[0]->findText(QStringLiteral("שמפניה")) >= 0);
+    QTRY_VERIFY(order->DBComboColor[0]->findText(QStringLiteral("שמפניה")) >= 0);
     QCOMPARE(names("MashkofColor"), QStringLiteral("שמפניה"));
   }
 };

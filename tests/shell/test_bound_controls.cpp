@@ -252,10 +252,13 @@ class TestBoundControls : public QObject {
     QCOMPARE(b.view()->model()->rowCount(), 3);  // two rows and the empty foot row
     QCOMPARE(b.view()->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("*"));
 
-    // Enter commits the row, after Validate.
+    // Entering the foot row leaves no stored row current; Enter commits the row, after Validate.
     QSignalSpy validate(b.ds, &DataSource::Validate);
     QLineEdit* editor = b.typeInto(2, 1, kBlack);
     QVERIFY(editor);
+    QCOMPARE(validate.size(), 1);
+    QCOMPARE(b.ds->currentRow(), -1);
+    validate.clear();
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(b.names("MashkofColor"), kRed + "|" + kWhite + "|" + kBlack);
     QCOMPARE(validate.size(), 1);
@@ -286,14 +289,18 @@ class TestBoundControls : public QObject {
     b.grid->addColumn(QStringLiteral("הערות"), QStringLiteral("Rem"));
     b.grid->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
     b.grid->setAllowUpdate(true);
+    auto* after = new QLineEdit(&b.window);
+    b.window.layout()->addWidget(after);
     b.bindTable("Serials");
     b.show();
     const auto names = [&] { return b.names("Serials", "AutoNum"); };
 
+    // Tab leaves the grid for the next control; the typed text waits in its row.
     QLineEdit* editor = b.typeInto(0, 1, kBlack);
     QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key_Tab);  // on to the next cell of the same row
-    QCOMPARE(b.view()->currentIndex(), b.view()->model()->index(0, 0));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+    QCOMPARE(b.view()->currentIndex(), b.view()->model()->index(0, 1));
     QCOMPARE(names(), kRed + "|" + kWhite);
     QCOMPARE(b.cell(0, 1), kBlack);
 
@@ -489,10 +496,11 @@ class TestBoundControls : public QObject {
     ds->refresh();
     QCOMPARE(stored(), before);
 
-    // A new name elsewhere shows after the source reads its rows again.
+    // A new name elsewhere shows after the source reads its rows again (the
+    // list reads its names after the signal, not inside it).
     db.exec("INSERT INTO MashkofKind (Name) VALUES ('חדש');");
     ds->refresh();
-    QCOMPARE(combo->count(), 4);
+    QTRY_COMPARE(combo->count(), 4);
     QCOMPARE(combo->text(), QStringLiteral("פשוט"));
   }
 

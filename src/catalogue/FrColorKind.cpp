@@ -35,12 +35,11 @@ FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent) {
   buildControls();
   guard([this] { Form_Load(); });
   // Tab order: kind then colour of the frame, the sash, the glass, the screen; then "סיים".
-  // Set on the grids' views, which take the focus for them, once the grids are bound.
   QWidget* previous = nullptr;
   for (int p = 0; p < 4; ++p)
     for (DBGrid* grid : {DBGridKind[p], DBGridKind[p + 4]}) {
-      if (previous) setTabOrder(previous, grid->view());
-      previous = grid->view();
+      if (previous) setTabOrder(previous, grid);
+      previous = grid;
     }
   setTabOrder(previous, CmdEnd);
 }

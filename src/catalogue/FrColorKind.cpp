@@ -57,10 +57,7 @@ FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
 FrColorKind::~FrColorKind() = default;
 
 void FrColorKind::buildControls() {
-  setObjectName(QStringLiteral("FrColorKind"));
-  setWindowTitle(QStringLiteral("סוגים וצבעים"));
-  setLayoutDirection(Qt::RightToLeft);
-  setFont(programFont(QStringLiteral("Arial"), 11));
+  catalogue::setUpEditor(this, "FrColorKind", QStringLiteral("סוגים וצבעים"));
 
   QLabel* title = catalogue::titleLabel("Label1", QStringLiteral("סוגים וצבעים"), this);
 

@@ -77,10 +77,7 @@ FrSerials::FrSerials(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Co
 FrSerials::~FrSerials() = default;
 
 void FrSerials::buildControls() {
-  setObjectName(QStringLiteral("FrSerials"));
-  setWindowTitle(QStringLiteral("סדרות"));
-  setLayoutDirection(Qt::RightToLeft);
-  setFont(programFont(QStringLiteral("Arial"), 11));
+  catalogue::setUpEditor(this, "FrSerials", QStringLiteral("סדרות"));
 
   QLabel* title = catalogue::titleLabel("Label1_0", QStringLiteral("עריכת סדרות"), this);
 

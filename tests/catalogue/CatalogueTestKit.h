@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "../store/TestDb.h"
 #include "store/Access.h"
@@ -89,6 +90,13 @@ inline void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+}
+
+// After a test: every window unloaded and gone, then its database.
+inline void closeAll(std::unique_ptr<FreshDatabase>& db) {
+  tarvex::unloadAllWindows();
+  settle();
+  db.reset();
 }
 
 }  // namespace testkit

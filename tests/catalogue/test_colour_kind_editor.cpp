@@ -65,12 +65,7 @@ class TestColourKindEditor : public QObject {
 
  private slots:
   void init() { fresh_ = std::make_unique<testkit::FreshDatabase>(); }
-  void cleanup() {
-    for (QWidget* w : {static_cast<QWidget*>(loadedWindow<FrColorKind>()), static_cast<QWidget*>(loadedWindow<FrOrder>())})
-      if (w) unloadWindow(w);
-    testkit::settle();
-    fresh_.reset();
-  }
+  void cleanup() { testkit::closeAll(fresh_); }
 
   void eightGridsReadFromTheRight() {
     FrColorKind* w = testkit::openWindow<FrColorKind>();

@@ -109,11 +109,7 @@ class TestSeriesEditor : public QObject {
 
  private slots:
   void init() { fresh_ = std::make_unique<testkit::FreshDatabase>(); }
-  void cleanup() {
-    if (auto* w = loadedWindow<FrSerials>()) unloadWindow(w);
-    testkit::settle();
-    fresh_.reset();
-  }
+  void cleanup() { testkit::closeAll(fresh_); }
 
   void amountStoredAndShownAgain_data() {
     QTest::addColumn<QString>("sign");

@@ -8,6 +8,13 @@
 
 namespace tarvex::catalogue {
 
+void setUpEditor(QWidget* editor, const char* objectName, const QString& caption) {
+  editor->setObjectName(QString::fromLatin1(objectName));
+  editor->setWindowTitle(caption);
+  editor->setLayoutDirection(Qt::RightToLeft);
+  editor->setFont(programFont(QStringLiteral("Arial"), 11));
+}
+
 QLabel* titleLabel(const char* objectName, const QString& caption, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromLatin1(objectName));

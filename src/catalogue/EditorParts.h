@@ -11,6 +11,9 @@ class QWidget;
 
 namespace tarvex::catalogue {
 
+// The editor window itself: its name, caption, right-to-left reading and Arial 11.
+void setUpEditor(QWidget* editor, const char* objectName, const QString& caption);
+
 // A title label in large bold David, centred.
 QLabel* titleLabel(const char* objectName, const QString& caption, QWidget* parent);
 

@@ -5,15 +5,9 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
-
-class QLabel;
-class QPushButton;
+#include <memory>
 
 namespace tarvex {
-
-class DataSource;
-class DBGrid;
 
 class FrColorKind : public QWidget {
   Q_OBJECT
@@ -21,23 +15,19 @@ class FrColorKind : public QWidget {
   explicit FrColorKind(QWidget* parent = nullptr);  // builds the controls, then Form_Load
   ~FrColorKind() override;
 
-  void Form_Load();
-  void CmdEnd_Click();  // "סיים"
-
-  // ---- Controls (objectName = member name; arrays Name_Index) -------------
-  QLabel* Label1 = nullptr;
-  // 0-3 the kinds of frame, sash, glass, screen; 4-7 their colours.
-  std::array<DBGrid*, 8> DBGridKind{};
-  std::array<DataSource*, 4> DataKind{};
-  std::array<DataSource*, 4> DataColor{};
-  QPushButton* CmdEnd = nullptr;
-
  protected:
   // A name still being typed in a grid is written before the window goes.
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's controls, each with the program's name as its objectName.
+  struct Controls;
+
+  void Form_Load();
+  void CmdEnd_Click();  // "סיים"
   void buildControls();
+
+  std::unique_ptr<Controls> ui_;
 };
 
 }  // namespace tarvex

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "catalogue/EditorParts.h"
 #include "catalogue/SerialAmount.h"
@@ -50,7 +51,25 @@ int listPosition(const store::Value& v, int items) {
 
 }  // namespace
 
-FrSerials::FrSerials(QWidget* parent) : QWidget(parent) {
+struct FrSerials::Controls {
+  DataSource* DataGrid = nullptr;  // every series, for the list
+  DBGrid* seriesGrid = nullptr;    // "DBGrid1"
+  QPushButton* CmdNew = nullptr;
+  QPushButton* CmdUpdate = nullptr;
+  QPushButton* CmdDelete = nullptr;
+  QPushButton* CmdAdd = nullptr;
+  QPushButton* CmdEnd = nullptr;
+  QGroupBox* editArea = nullptr;  // "FrameOrder"
+  QLineEdit* TextName = nullptr;
+  QComboBox* ComboLane = nullptr;
+  QComboBox* ComboWing = nullptr;
+  std::array<QLineEdit*, 8> TextSign{};
+  std::array<QLineEdit*, 16> TextNum{};  // whole and hundredths box of each amount
+  QLineEdit* TextRem = nullptr;
+  DataSource* DataSerial = nullptr;  // the table a new series is added through
+};
+
+FrSerials::FrSerials(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Controls>()) {
   buildControls();
   guard([this] { Form_Load(); });
 }
@@ -58,183 +77,180 @@ FrSerials::FrSerials(QWidget* parent) : QWidget(parent) {
 FrSerials::~FrSerials() = default;
 
 void FrSerials::buildControls() {
-  setObjectName(QStringLiteral("FrSerials"));
-  setWindowTitle(QStringLiteral("סדרות"));
-  setLayoutDirection(Qt::RightToLeft);
-  setFont(programFont(QStringLiteral("Arial"), 11));
+  catalogue::setUpEditor(this, "FrSerials", QStringLiteral("סדרות"));
 
-  Label1_0 = catalogue::titleLabel("Label1_0", QStringLiteral("עריכת סדרות"), this);
+  QLabel* title = catalogue::titleLabel("Label1_0", QStringLiteral("עריכת סדרות"), this);
 
   // The list of series.
-  DataGrid = new DataSource(this);
-  DataGrid->setObjectName(QStringLiteral("DataGrid"));
-  DBGrid1 = new DBGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("כל הסדרות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->setDataSource(DataGrid);
-  DBGrid1->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
-  DBGrid1->addColumn(QStringLiteral("מס.  נתיב"), QStringLiteral("Nativ_Num"));
-  DBGrid1->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
+  ui_->DataGrid = new DataSource(this);
+  ui_->DataGrid->setObjectName(QStringLiteral("DataGrid"));
+  ui_->seriesGrid = new DBGrid(this);
+  ui_->seriesGrid->setObjectName(QStringLiteral("DBGrid1"));
+  ui_->seriesGrid->setCaption(QStringLiteral("כל הסדרות"));
+  ui_->seriesGrid->setAllowAddNew(false);
+  ui_->seriesGrid->setAllowUpdate(false);
+  ui_->seriesGrid->setAllowDelete(false);
+  ui_->seriesGrid->setDataSource(ui_->DataGrid);
+  ui_->seriesGrid->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
+  ui_->seriesGrid->addColumn(QStringLiteral("מס.  נתיב"), QStringLiteral("Nativ_Num"));
+  ui_->seriesGrid->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
   for (const char* field : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
                             "Nativ_Num", "Kanaf_Num"})
-    DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 110);
-  DBGrid1->setColumnWidth(1, 110);
-  DBGrid1->setColumnWidth(2, 380);
+    ui_->seriesGrid->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
+  ui_->seriesGrid->setColumnWidth(0, 110);
+  ui_->seriesGrid->setColumnWidth(1, 110);
+  ui_->seriesGrid->setColumnWidth(2, 380);
 
   // The commands beside the grid.
-  CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);
-  CmdUpdate = catalogue::commandButton("CmdUpdate", QStringLiteral("עדכן"), QStyle::SP_BrowserReload, this);
-  CmdDelete = catalogue::commandButton("CmdDelete", QStringLiteral("מחק"), QStyle::SP_TrashIcon, this);
-  CmdAdd = catalogue::commandButton("CmdAdd", QStringLiteral("הוסף"), QStyle::SP_DialogSaveButton, this);
-  CmdEnd = catalogue::commandButton("CmdEnd", QStringLiteral("סיים"), QStyle::SP_DialogCloseButton, this);
+  ui_->CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);
+  ui_->CmdUpdate = catalogue::commandButton("CmdUpdate", QStringLiteral("עדכן"), QStyle::SP_BrowserReload, this);
+  ui_->CmdDelete = catalogue::commandButton("CmdDelete", QStringLiteral("מחק"), QStyle::SP_TrashIcon, this);
+  ui_->CmdAdd = catalogue::commandButton("CmdAdd", QStringLiteral("הוסף"), QStyle::SP_DialogSaveButton, this);
+  ui_->CmdEnd = catalogue::commandButton("CmdEnd", QStringLiteral("סיים"), QStyle::SP_DialogCloseButton, this);
 
   // The edit area: disabled until a command enables it.
-  FrameOrder = new QGroupBox(this);
-  FrameOrder->setObjectName(QStringLiteral("FrameOrder"));
-  FrameOrder->setEnabled(false);
-  FrameOrder->setMaximumWidth(720);
-  auto* form = new QGridLayout(FrameOrder);
+  ui_->editArea = new QGroupBox(this);
+  ui_->editArea->setObjectName(QStringLiteral("FrameOrder"));
+  ui_->editArea->setEnabled(false);
+  ui_->editArea->setMaximumWidth(720);
+  auto* form = new QGridLayout(ui_->editArea);
   form->setHorizontalSpacing(14);
   form->setVerticalSpacing(8);
 
-  TextName = new QLineEdit(FrameOrder);
-  TextName->setObjectName(QStringLiteral("TextName"));
-  ComboLane = new QComboBox(FrameOrder);
-  ComboLane->setObjectName(QStringLiteral("ComboLane"));
-  ComboLane->addItems({QStringLiteral("1 נתיב"), QStringLiteral("2 נתיבים"), QStringLiteral("3 נתיבים"),
+  ui_->TextName = new QLineEdit(ui_->editArea);
+  ui_->TextName->setObjectName(QStringLiteral("TextName"));
+  ui_->ComboLane = new QComboBox(ui_->editArea);
+  ui_->ComboLane->setObjectName(QStringLiteral("ComboLane"));
+  ui_->ComboLane->addItems({QStringLiteral("1 נתיב"), QStringLiteral("2 נתיבים"), QStringLiteral("3 נתיבים"),
                        QStringLiteral("4 נתיבים")});
-  ComboWing = new QComboBox(FrameOrder);
-  ComboWing->setObjectName(QStringLiteral("ComboWing"));
-  ComboWing->addItems({QStringLiteral("1 כנף"), QStringLiteral("2 כנפיים"), QStringLiteral("3 כנפיים"),
+  ui_->ComboWing = new QComboBox(ui_->editArea);
+  ui_->ComboWing->setObjectName(QStringLiteral("ComboWing"));
+  ui_->ComboWing->addItems({QStringLiteral("1 כנף"), QStringLiteral("2 כנפיים"), QStringLiteral("3 כנפיים"),
                        QStringLiteral("4 כנפיים"), QStringLiteral("5 כנפיים"), QStringLiteral("6 כנפיים")});
 
-  form->addWidget(fieldLabel(QStringLiteral("שם סדרה :"), FrameOrder), 0, 0);
-  form->addWidget(TextName, 0, 1, 1, 2);
-  form->addWidget(fieldLabel(QStringLiteral("מספר נתיבים  :"), FrameOrder), 1, 0);
-  form->addWidget(ComboLane, 1, 1);
-  form->addWidget(fieldLabel(QStringLiteral("מספר כנפיים :"), FrameOrder), 2, 0);
-  form->addWidget(ComboWing, 2, 1);
+  form->addWidget(fieldLabel(QStringLiteral("שם סדרה :"), ui_->editArea), 0, 0);
+  form->addWidget(ui_->TextName, 0, 1, 1, 2);
+  form->addWidget(fieldLabel(QStringLiteral("מספר נתיבים  :"), ui_->editArea), 1, 0);
+  form->addWidget(ui_->ComboLane, 1, 1);
+  form->addWidget(fieldLabel(QStringLiteral("מספר כנפיים :"), ui_->editArea), 2, 0);
+  form->addWidget(ui_->ComboWing, 2, 1);
 
-  auto* heading = new QLabel(QStringLiteral("הורדות"), FrameOrder);
+  auto* heading = new QLabel(QStringLiteral("הורדות"), ui_->editArea);
   heading->setAlignment(Qt::AlignCenter);
   QFont headingFont = heading->font();
   headingFont.setBold(true);
   heading->setFont(headingFont);
   form->addWidget(heading, 3, 1, 1, 2);
   for (int side = 0; side < 2; ++side) {
-    auto* label = new QLabel(side == 0 ? QStringLiteral("מהרוחב ") : QStringLiteral("מהגובה"), FrameOrder);
+    auto* label = new QLabel(side == 0 ? QStringLiteral("מהרוחב ") : QStringLiteral("מהגובה"), ui_->editArea);
     label->setAlignment(Qt::AlignCenter);
     form->addWidget(label, 4, 1 + side);
   }
 
   for (int k = 0; k < 8; ++k) {
     // Sign box at the left of the two boxes: the amount reads left to right.
-    auto* amount = new QWidget(FrameOrder);
+    auto* amount = new QWidget(ui_->editArea);
     amount->setLayoutDirection(Qt::LeftToRight);
     auto* row = new QHBoxLayout(amount);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    TextSign[k] = createSignBox(k, amount);
-    TextSign[k]->setFixedWidth(TextSign[k]->fontMetrics().horizontalAdvance(QStringLiteral("+-")) + 16);
-    Picture1[k] = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::SeriesEditor,
+    ui_->TextSign[k] = createSignBox(k, amount);
+    ui_->TextSign[k]->setFixedWidth(ui_->TextSign[k]->fontMetrics().horizontalAdvance(QStringLiteral("+-")) + 16);
+    auto* input = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::SeriesEditor,
                                   QStringLiteral("0"), QStringLiteral("00"), amount);
-    Picture1[k]->setFrameShape(QFrame::StyledPanel);
-    TextNum[2 * k] = Picture1[k]->wholeBox();
-    TextNum[2 * k + 1] = Picture1[k]->hundredthsBox();
+    input->setFrameShape(QFrame::StyledPanel);
+    ui_->TextNum[2 * k] = input->wholeBox();
+    ui_->TextNum[2 * k + 1] = input->hundredthsBox();
     // Boxes as wide as the digits they take, so an amount reads as one number.
-    for (QLineEdit* box : {TextNum[2 * k], TextNum[2 * k + 1]})
+    for (QLineEdit* box : {ui_->TextNum[2 * k], ui_->TextNum[2 * k + 1]})
       box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 16);
     row->addStretch();
-    row->addWidget(TextSign[k]);
-    row->addWidget(Picture1[k]);
+    row->addWidget(ui_->TextSign[k]);
+    row->addWidget(input);
     row->addStretch();
-    if (k % 2 == 0) form->addWidget(fieldLabel(QString::fromUtf8(kPartCaptions[k / 2]), FrameOrder), 5 + k / 2, 0);
+    if (k % 2 == 0) form->addWidget(fieldLabel(QString::fromUtf8(kPartCaptions[k / 2]), ui_->editArea), 5 + k / 2, 0);
     form->addWidget(amount, 5 + k / 2, 1 + k % 2);
   }
 
-  TextRem = new QLineEdit(FrameOrder);
-  TextRem->setObjectName(QStringLiteral("TextRem"));
-  TextRem->setMaxLength(50);
-  form->addWidget(fieldLabel(QStringLiteral("הערות :"), FrameOrder), 9, 0);
-  form->addWidget(TextRem, 9, 1, 1, 2);
+  ui_->TextRem = new QLineEdit(ui_->editArea);
+  ui_->TextRem->setObjectName(QStringLiteral("TextRem"));
+  ui_->TextRem->setMaxLength(50);
+  form->addWidget(fieldLabel(QStringLiteral("הערות :"), ui_->editArea), 9, 0);
+  form->addWidget(ui_->TextRem, 9, 1, 1, 2);
   form->setColumnStretch(1, 1);
   form->setColumnStretch(2, 1);
 
-  DataSerial = new DataSource(this);
-  DataSerial->setObjectName(QStringLiteral("DataSerial"));
+  ui_->DataSerial = new DataSource(this);
+  ui_->DataSerial->setObjectName(QStringLiteral("DataSerial"));
 
   // Right: the edit area with "הוסף" under it; then the commands; left: the list.
   auto* editColumn = new QVBoxLayout;
-  editColumn->addWidget(FrameOrder);
-  editColumn->addWidget(CmdAdd, 0, Qt::AlignHCenter);
+  editColumn->addWidget(ui_->editArea);
+  editColumn->addWidget(ui_->CmdAdd, 0, Qt::AlignHCenter);
   editColumn->addStretch();
   auto* commands = new QVBoxLayout;
-  commands->addWidget(CmdNew);
-  commands->addWidget(CmdUpdate);
-  commands->addWidget(CmdDelete);
+  commands->addWidget(ui_->CmdNew);
+  commands->addWidget(ui_->CmdUpdate);
+  commands->addWidget(ui_->CmdDelete);
   commands->addStretch();
   auto* body = new QHBoxLayout;
   body->setSpacing(16);
   body->addLayout(editColumn, 0);
   body->addLayout(commands, 0);
-  body->addWidget(DBGrid1, 1);
+  body->addWidget(ui_->seriesGrid, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  bottom->addWidget(CmdEnd);
+  bottom->addWidget(ui_->CmdEnd);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(16, 8, 16, 12);
-  page->addWidget(Label1_0);
+  page->addWidget(title);
   page->addLayout(body, 1);
   page->addLayout(bottom);
 
   // Tab order: name, lists, the amounts sign-whole-hundredths, notes, commands, grid.
-  QList<QWidget*> order{TextName, ComboLane, ComboWing};
-  for (int k = 0; k < 8; ++k) order << TextSign[k] << TextNum[2 * k] << TextNum[2 * k + 1];
-  order << TextRem << CmdNew << CmdAdd << CmdUpdate << CmdDelete << CmdEnd << DBGrid1;
+  QList<QWidget*> order{ui_->TextName, ui_->ComboLane, ui_->ComboWing};
+  for (int k = 0; k < 8; ++k) order << ui_->TextSign[k] << ui_->TextNum[2 * k] << ui_->TextNum[2 * k + 1];
+  order << ui_->TextRem << ui_->CmdNew << ui_->CmdAdd << ui_->CmdUpdate << ui_->CmdDelete << ui_->CmdEnd << ui_->seriesGrid;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connectGuarded(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); }, CmdNew->text());
-  connectGuarded(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); }, CmdAdd->text());
-  connectGuarded(CmdUpdate, &QPushButton::clicked, this, [this] { CmdUpdate_Click(); }, CmdUpdate->text());
-  connectGuarded(CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); }, CmdDelete->text());
-  connectGuarded(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, CmdEnd->text());
+  connectGuarded(ui_->CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); }, ui_->CmdNew->text());
+  connectGuarded(ui_->CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); }, ui_->CmdAdd->text());
+  connectGuarded(ui_->CmdUpdate, &QPushButton::clicked, this, [this] { CmdUpdate_Click(); }, ui_->CmdUpdate->text());
+  connectGuarded(ui_->CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); }, ui_->CmdDelete->text());
+  connectGuarded(ui_->CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, ui_->CmdEnd->text());
 }
 
 void FrSerials::Form_Load() {
-  ComboLane->setCurrentIndex(0);
-  ComboWing->setCurrentIndex(0);
-  DataGrid->setRecordset(OpenMyDataBase()->openTable("Serials"));
+  ui_->ComboLane->setCurrentIndex(0);
+  ui_->ComboWing->setCurrentIndex(0);
+  ui_->DataGrid->setRecordset(OpenMyDataBase()->openTable("Serials"));
   moveGridTo(0);
-  SetGridFont(DBGrid1);
+  SetGridFont(ui_->seriesGrid);
 }
 
 void FrSerials::moveGridTo(int row) {
-  const int count = DataGrid->rowCount();
-  if (count > 0) DataGrid->moveTo(std::clamp(row, 0, count - 1));
+  const int count = ui_->DataGrid->rowCount();
+  if (count > 0) ui_->DataGrid->moveTo(std::clamp(row, 0, count - 1));
 }
 
 void FrSerials::CmdNew_Click() {
-  FrameOrder->setEnabled(true);
-  TextName->clear();
-  TextRem->clear();
-  ComboLane->setCurrentIndex(0);
-  ComboWing->setCurrentIndex(0);
-  for (int i = 0; i < 16; ++i) TextNum[i]->setText(i % 2 == 0 ? QStringLiteral("0") : QStringLiteral("00"));
-  const int row = DataGrid->currentRow();
-  DataGrid->refresh();
+  ui_->editArea->setEnabled(true);
+  ui_->TextName->clear();
+  ui_->TextRem->clear();
+  ui_->ComboLane->setCurrentIndex(0);
+  ui_->ComboWing->setCurrentIndex(0);
+  for (int i = 0; i < 16; ++i) ui_->TextNum[i]->setText(i % 2 == 0 ? QStringLiteral("0") : QStringLiteral("00"));
+  const int row = ui_->DataGrid->currentRow();
+  ui_->DataGrid->refresh();
   moveGridTo(row);
-  TextName->setFocus();
+  ui_->TextName->setFocus();
 }
 
 bool FrSerials::EditAreaWritable(const QString& title) {
   for (int k = 0; k < 8; ++k) {
-    QLineEdit* sign = TextSign[k];
-    QLineEdit* whole = TextNum[2 * k];
-    QLineEdit* hundredths = TextNum[2 * k + 1];
+    QLineEdit* sign = ui_->TextSign[k];
+    QLineEdit* whole = ui_->TextNum[2 * k];
+    QLineEdit* hundredths = ui_->TextNum[2 * k + 1];
     const auto bad = catalogue::BadAmountBox(stdText(sign), stdText(whole), stdText(hundredths));
     if (bad == catalogue::AmountBox::None) continue;
     MsgBox(QStringLiteral("ההורדה של %1 %2 אינה מספר.\rיש להקליד בה סימן (+ או -) וספרות בלבד.")
@@ -245,13 +261,13 @@ bool FrSerials::EditAreaWritable(const QString& title) {
     wrong->selectAll();
     return false;
   }
-  const store::Recordset* rs = DataGrid->recordset();
+  const store::Recordset* rs = ui_->DataGrid->recordset();
   const int nameField = rs ? rs->fieldIndex("Name") : -1;
   const int nameSize = nameField >= 0 ? rs->fields()[nameField].size : 0;
-  if (nameSize > 0 && catalogue::CharCount(stdText(TextName)) > nameSize) {
+  if (nameSize > 0 && catalogue::CharCount(stdText(ui_->TextName)) > nameSize) {
     MsgBox(QStringLiteral("שם הסדרה ארוך מדי.\rשם סדרה יכול להכיל עד %1 תווים.").arg(nameSize), kRefusalFlags,
            title);
-    TextName->setFocus();
+    ui_->TextName->setFocus();
     return false;
   }
   return true;
@@ -264,50 +280,50 @@ void FrSerials::CmdAdd_Click() {
              QStringLiteral("הוספת סדרה")) != vbYes)
     return;
   auto db = OpenMyDataBase();
-  DataSerial->setRecordset(db->openTable("Serials"));
-  store::Recordset* rs = DataSerial->recordset();
+  ui_->DataSerial->setRecordset(db->openTable("Serials"));
+  store::Recordset* rs = ui_->DataSerial->recordset();
   rs->addNew();
-  WriteSerialFields(DataSerial);
+  WriteSerialFields(ui_->DataSerial);
   rs->update();
   db->close();
-  DataGrid->refresh();
-  moveGridTo(DataGrid->rowCount() - 1);  // the new series, added last
-  FrameOrder->setEnabled(false);
+  ui_->DataGrid->refresh();
+  moveGridTo(ui_->DataGrid->rowCount() - 1);  // the new series, added last
+  ui_->editArea->setEnabled(false);
 }
 
 void FrSerials::setBrowsing(bool browsing) {
-  CmdNew->setEnabled(browsing);
-  CmdAdd->setEnabled(browsing);
-  CmdDelete->setEnabled(browsing);
-  DBGrid1->setEnabled(browsing);
+  ui_->CmdNew->setEnabled(browsing);
+  ui_->CmdAdd->setEnabled(browsing);
+  ui_->CmdDelete->setEnabled(browsing);
+  ui_->seriesGrid->setEnabled(browsing);
 }
 
 void FrSerials::CmdUpdate_Click() {
-  const store::Recordset* rs = DataGrid->recordset();
-  if (!rs || rs->recordCount() == 0 || DataGrid->currentRow() < 0) return;
-  if (CmdNew->isEnabled()) {
+  const store::Recordset* rs = ui_->DataGrid->recordset();
+  if (!rs || rs->recordCount() == 0 || ui_->DataGrid->currentRow() < 0) return;
+  if (ui_->CmdNew->isEnabled()) {
     setBrowsing(false);
-    LoadOrSaveSerial(false, DataGrid);
-    FrameOrder->setEnabled(true);
-    TextName->setFocus();
+    LoadOrSaveSerial(false, ui_->DataGrid);
+    ui_->editArea->setEnabled(true);
+    ui_->TextName->setFocus();
   } else {
     // A refused save keeps the edit open, so the user can mend the box.
     if (!EditAreaWritable(QStringLiteral("עדכון סדרה"))) return;
     setBrowsing(true);
-    LoadOrSaveSerial(true, DataGrid);
-    FrameOrder->setEnabled(false);
+    LoadOrSaveSerial(true, ui_->DataGrid);
+    ui_->editArea->setEnabled(false);
   }
 }
 
 void FrSerials::CmdDelete_Click() {
-  store::Recordset* rs = DataGrid->recordset();
-  if (!rs || rs->recordCount() == 0 || DataGrid->currentRow() < 0) return;
+  store::Recordset* rs = ui_->DataGrid->recordset();
+  if (!rs || rs->recordCount() == 0 || ui_->DataGrid->currentRow() < 0) return;
   if (MsgBox(QStringLiteral("האם אתה בטוח שברצונך למחוק את הסדרה הזו??"), kQuestionFlags,
              QStringLiteral("מחיקת סדרה")) != vbYes)
     return;
-  const int row = DataGrid->currentRow();
+  const int row = ui_->DataGrid->currentRow();
   rs->deleteCurrent();
-  DataGrid->refresh();
+  ui_->DataGrid->refresh();
   moveGridTo(row);  // the series that followed, or the new last one
 }
 
@@ -321,29 +337,29 @@ void FrSerials::LoadOrSaveSerial(bool IsSave, DataSource* Dat) {
     rs->update();
     return;
   }
-  TextName->setText(QString::fromStdString(rs->value("Name").toText()));
-  TextRem->setText(QString::fromStdString(rs->value("Rem").toText()));
+  ui_->TextName->setText(QString::fromStdString(rs->value("Name").toText()));
+  ui_->TextRem->setText(QString::fromStdString(rs->value("Rem").toText()));
   for (int k = 0; k < 8; ++k) {
     // A value the boxes cannot show loads as empty boxes, to be typed again.
     const auto shown = catalogue::ShowAmount(rs->value(catalogue::kAmountFields[k]));
-    TextSign[k]->setText(shown ? QString::fromStdString(shown->sign) : QString());
-    TextNum[2 * k]->setText(shown ? QString::fromStdString(shown->whole) : QString());
-    TextNum[2 * k + 1]->setText(shown ? QString::fromStdString(shown->hundredths) : QString());
+    ui_->TextSign[k]->setText(shown ? QString::fromStdString(shown->sign) : QString());
+    ui_->TextNum[2 * k]->setText(shown ? QString::fromStdString(shown->whole) : QString());
+    ui_->TextNum[2 * k + 1]->setText(shown ? QString::fromStdString(shown->hundredths) : QString());
   }
-  ComboLane->setCurrentIndex(listPosition(rs->value("Nativ_Num"), ComboLane->count()));
-  ComboWing->setCurrentIndex(listPosition(rs->value("Kanaf_Num"), ComboWing->count()));
+  ui_->ComboLane->setCurrentIndex(listPosition(rs->value("Nativ_Num"), ui_->ComboLane->count()));
+  ui_->ComboWing->setCurrentIndex(listPosition(rs->value("Kanaf_Num"), ui_->ComboWing->count()));
 }
 
 void FrSerials::WriteSerialFields(DataSource* Dat) {
   store::Recordset* rs = Dat->recordset();
-  rs->setValue("Name", store::Value(stdText(TextName)));
+  rs->setValue("Name", store::Value(stdText(ui_->TextName)));
   for (int k = 0; k < 8; ++k)
     rs->setValue(catalogue::kAmountFields[k],
-                 store::Value(signedAmountText(stdText(TextSign[k]), stdText(TextNum[2 * k]),
-                                               stdText(TextNum[2 * k + 1]))));
-  rs->setValue("Nativ_Num", store::Value(int(static_cast<std::int16_t>(ComboLane->currentIndex() + 1))));
-  rs->setValue("Kanaf_Num", store::Value(int(static_cast<std::int16_t>(ComboWing->currentIndex() + 1))));
-  rs->setValue("Rem", store::Value(stdText(TextRem)));
+                 store::Value(signedAmountText(stdText(ui_->TextSign[k]), stdText(ui_->TextNum[2 * k]),
+                                               stdText(ui_->TextNum[2 * k + 1]))));
+  rs->setValue("Nativ_Num", store::Value(int(static_cast<std::int16_t>(ui_->ComboLane->currentIndex() + 1))));
+  rs->setValue("Kanaf_Num", store::Value(int(static_cast<std::int16_t>(ui_->ComboWing->currentIndex() + 1))));
+  rs->setValue("Rem", store::Value(stdText(ui_->TextRem)));
 }
 
 }  // namespace tarvex

@@ -6,25 +6,21 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
 
 namespace tarvex {
 
 class DataSource;
-class DBGrid;
-class NumberInput;
 
 class FrSerials : public QWidget {
   Q_OBJECT
  public:
   explicit FrSerials(QWidget* parent = nullptr);  // builds the controls, then Form_Load
   ~FrSerials() override;
+
+ private:
+  // The window's controls, each with the program's name as its objectName.
+  struct Controls;
 
   // ---- Event handlers ------------------------------------------------------
   void Form_Load();
@@ -36,28 +32,6 @@ class FrSerials : public QWidget {
   // The sign and number boxes carry the shared entry behaviour (key moves,
   // sign filter, refilling an empty box): see entry/NumberInput.h.
 
-  // ---- Controls (objectName = member name; arrays Name_Index) -------------
-  QLabel* Label1_0 = nullptr;  // "עריכת סדרות"
-  DBGrid* DBGrid1 = nullptr;
-  DataSource* DataGrid = nullptr;
-
-  QPushButton* CmdNew = nullptr;
-  QPushButton* CmdUpdate = nullptr;
-  QPushButton* CmdDelete = nullptr;
-  QPushButton* CmdAdd = nullptr;
-  QPushButton* CmdEnd = nullptr;
-
-  QGroupBox* FrameOrder = nullptr;
-  QLineEdit* TextName = nullptr;
-  QComboBox* ComboLane = nullptr;
-  QComboBox* ComboWing = nullptr;
-  std::array<QLineEdit*, 8> TextSign{};
-  std::array<NumberInput*, 8> Picture1{};
-  std::array<QLineEdit*, 16> TextNum{};
-  QLineEdit* TextRem = nullptr;
-  DataSource* DataSerial = nullptr;
-
- private:
   // IsSave: the edit controls into the current row of Dat (Edit ... Update);
   // otherwise that row into the edit controls.
   void LoadOrSaveSerial(bool IsSave, DataSource* Dat);
@@ -70,6 +44,8 @@ class FrSerials : public QWidget {
   void buildControls();
   void setBrowsing(bool browsing);
   void moveGridTo(int row);
+
+  std::unique_ptr<Controls> ui_;
 };
 
 }  // namespace tarvex

@@ -50,13 +50,20 @@ QIcon toolbarPicture(int which) {
 
 }  // namespace
 
-MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent) {
+struct MDITarv::Controls {
+  DataSource* DataMDI = nullptr;  // the Orders table of the last open-or-create rule
+  QList<QAction*> buttons;        // the four toolbar buttons, in order
+  QLabel* panelDate = nullptr;
+  QLabel* panelTime = nullptr;
+};
+
+MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Controls>()) {
   setObjectName(QStringLiteral("MDITarv"));
   setWindowTitle(QStringLiteral("Tarvex"));
   setLayoutDirection(Qt::RightToLeft);
   setWindowIcon(toolbarPicture(0));
 
-  mdi = new QMdiArea(this);
+  auto* mdi = new QMdiArea(this);
   mdi->setObjectName(QStringLiteral("MDIClient"));
   mdi->setBackground(palette().brush(QPalette::Dark));
   // A window larger than the area (a small screen) is scrolled into view, never cut.
@@ -65,15 +72,17 @@ MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi);
   setMdiArea(mdi);
 
-  DataMDI = new DataSource(this);
-  DataMDI->setObjectName(QStringLiteral("DataMDI"));
+  ui_->DataMDI = new DataSource(this);
+  ui_->DataMDI->setObjectName(QStringLiteral("DataMDI"));
 
   buildToolbar();
   buildStatusBar();
 }
 
+MDITarv::~MDITarv() = default;
+
 void MDITarv::buildToolbar() {
-  Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+  QToolBar* Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setMovable(false);
   Toolbar1->setFloatable(false);
@@ -91,7 +100,7 @@ void MDITarv::buildToolbar() {
     auto* a = new QAction(toolbarPicture(i), QString::fromUtf8(b.caption), this);
     a->setData(QString::fromLatin1(b.tag));
     a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i + 1));
-    buttons.append(a);
+    ui_->buttons.append(a);
     connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); }, a->text());
     Toolbar1->addAction(a);
     ++i;
@@ -105,16 +114,16 @@ void MDITarv::buildToolbar() {
     a->setData(QString::fromLatin1(it.tag));
     connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); }, a->text());
   }
-  buttons.first()->setMenu(menu);
-  if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(buttons.first())))
+  ui_->buttons.first()->setMenu(menu);
+  if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(ui_->buttons.first())))
     tb->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void MDITarv::buildStatusBar() {
-  StatusBar1 = statusBar();
+  QStatusBar* StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
-  auto panel = [this](const QString& name, const QString& text, int stretch) {
+  auto panel = [StatusBar1](const QString& name, const QString& text, int stretch) {
     auto* l = new QLabel(text, StatusBar1);
     l->setObjectName(name);
     l->setFrameShape(QFrame::StyledPanel);
@@ -125,20 +134,20 @@ void MDITarv::buildStatusBar() {
   };
   // Read from the right, each caption stands before its value.
   panel(QStringLiteral("StatusBar1_Panel2"), QStringLiteral("תאריך"), 0);
-  panelDate_ = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
+  ui_->panelDate = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel4"), QStringLiteral("שעה"), 0);
-  panelTime_ = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
+  ui_->panelTime = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
         1);
-  clock_ = new QTimer(this);
-  connectGuarded(clock_, &QTimer::timeout, this, [this] { refreshClock(); }, QStringLiteral("שעה"));
-  clock_->start(1000);
+  auto* clock = new QTimer(this);
+  connectGuarded(clock, &QTimer::timeout, this, [this] { refreshClock(); }, QStringLiteral("שעה"));
+  clock->start(1000);
   refreshClock();
 }
 
 void MDITarv::refreshClock() {
-  panelDate_->setText(shortDateText(QDate::currentDate()));
-  panelTime_->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+  ui_->panelDate->setText(shortDateText(QDate::currentDate()));
+  ui_->panelTime->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
 bool MDITarv::MDIForm_Load(const QString& programFolder) {
@@ -167,11 +176,11 @@ bool MDITarv::MDIForm_Load(const QString& programFolder) {
   return true;
 }
 
-void MDITarv::Toolbar1_ButtonClick(QAction* Button) { GetOrder(int(buttons.indexOf(Button)) + 1); }
+void MDITarv::Toolbar1_ButtonClick(QAction* Button) { GetOrder(int(ui_->buttons.indexOf(Button)) + 1); }
 
 void MDITarv::GetOrder(int MyIndex) {
-  if (MyIndex < 1 || MyIndex > buttons.size()) return;
-  const QString tag = buttons.at(MyIndex - 1)->data().toString();
+  if (MyIndex < 1 || MyIndex > ui_->buttons.size()) return;
+  const QString tag = ui_->buttons.at(MyIndex - 1)->data().toString();
   guard([&] {
     if (tag == QLatin1String("Serials")) {
       showChild(tarvex::window<FrSerials>());
@@ -206,7 +215,7 @@ bool MDITarv::applyOrderRule() {
     return false;
   }
   // The data source keeps the Orders table of the rule until the next run.
-  DataMDI->setRecordset(db->openTable("Orders"));
+  ui_->DataMDI->setRecordset(db->openTable("Orders"));
   globals().CurOrderNum = choice.number;
   ruleDate_ = shortDateText(QDate(choice.date.year, choice.date.month, choice.date.day));
   return true;
@@ -217,7 +226,7 @@ void MDITarv::orderStep() {
   FrOrder* f = tarvex::window<FrOrder>();  // first reference loads it on CurOrderNum
   f->LabelOrderNum->setText(QString::number(g.CurOrderNum));
   f->LabelOrderDate->setText(ruleDate_);
-  if (auto db = DataMDI->database()) db->close();
+  if (auto db = ui_->DataMDI->database()) db->close();
   f->CmdOpenOrder->setEnabled(false);
   g.SqlText = orders::linesByDateSql(g.CurOrderNum);
   f->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(g.SqlText));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "../store/TestDb.h"
 #include "store/Access.h"
@@ -53,6 +54,14 @@ class BoxAnswerer : public QObject {
   QTimer timer_;
 };
 
+// The control of `parent` named `name`; a missing one stops the test run, naming it.
+template <class T = QWidget>
+T* child(const QObject* parent, const QString& name) {
+  T* c = parent->findChild<T*>(name);
+  if (!c) qFatal("no control %s in %s", qPrintable(name), qPrintable(parent->objectName()));
+  return c;
+}
+
 // Shows the window (a child of the main window when there is one) and makes it active.
 template <class W>
 W* openWindow() {
@@ -81,6 +90,13 @@ inline void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+}
+
+// After a test: every window unloaded and gone, then its database.
+inline void closeAll(std::unique_ptr<FreshDatabase>& db) {
+  tarvex::unloadAllWindows();
+  settle();
+  db.reset();
 }
 
 }  // namespace testkit

@@ -50,6 +50,11 @@ QLineEdit* typeInto(DBGrid* grid, int row, const QString& text, bool enter) {
   return editor;
 }
 
+// Grid i of the editor: 0-3 the kinds of frame, sash, glass, screen; 4-7 their colours.
+DBGrid* kindGrid(const QWidget* w, int i) { return testkit::child<DBGrid>(w, QStringLiteral("DBGridKind_%1").arg(i)); }
+
+QPushButton* finishButton(const QWidget* w) { return testkit::child<QPushButton>(w, "CmdEnd"); }
+
 int footRow(DBGrid* grid) { return grid->view()->model()->rowCount() - 1; }
 
 }  // namespace
@@ -60,12 +65,7 @@ class TestColourKindEditor : public QObject {
 
  private slots:
   void init() { fresh_ = std::make_unique<testkit::FreshDatabase>(); }
-  void cleanup() {
-    for (QWidget* w : {static_cast<QWidget*>(loadedWindow<FrColorKind>()), static_cast<QWidget*>(loadedWindow<FrOrder>())})
-      if (w) unloadWindow(w);
-    testkit::settle();
-    fresh_.reset();
-  }
+  void cleanup() { testkit::closeAll(fresh_); }
 
   void eightGridsReadFromTheRight() {
     FrColorKind* w = testkit::openWindow<FrColorKind>();
@@ -73,7 +73,7 @@ class TestColourKindEditor : public QObject {
     const QString captions[8] = {"סוג משקוף", "סוג כנף", "סוג זכוכית", "סוג רשת",
                                  "צבע משקוף", "צבע כנף", "צבע זכוכית", "צבע רשת"};
     for (int i = 0; i < 8; ++i) {
-      DBGrid* grid = w->DBGridKind[i];
+      DBGrid* grid = kindGrid(w, i);
       QCOMPARE(grid->objectName(), QStringLiteral("DBGridKind_%1").arg(i));
       QCOMPARE(grid->caption(), captions[i]);
       QCOMPARE(grid->columnField(0), QStringLiteral("Code"));
@@ -83,20 +83,20 @@ class TestColourKindEditor : public QObject {
       QCOMPARE(footRow(grid), 0);  // an empty table offers its row for adding
     }
     // Kinds above colours; from the right: frame, sash, screen, glass.
-    auto x = [w](int i) { return w->DBGridKind[i]->mapTo(w, QPoint(0, 0)).x(); };
-    auto y = [w](int i) { return w->DBGridKind[i]->mapTo(w, QPoint(0, 0)).y(); };
+    auto x = [w](int i) { return kindGrid(w, i)->mapTo(w, QPoint(0, 0)).x(); };
+    auto y = [w](int i) { return kindGrid(w, i)->mapTo(w, QPoint(0, 0)).y(); };
     QVERIFY(x(0) > x(1) && x(1) > x(3) && x(3) > x(2));
     for (int p = 0; p < 4; ++p) {
       QCOMPARE(x(p + 4), x(p));
       QVERIFY(y(p + 4) > y(p));
     }
-    QVERIFY(w->CmdEnd->mapTo(w, QPoint(0, 0)).y() > y(4));
-    QCOMPARE(QApplication::focusWidget(), w->DBGridKind[0]->view());
+    QVERIFY(finishButton(w)->mapTo(w, QPoint(0, 0)).y() > y(4));
+    QCOMPARE(QApplication::focusWidget(), kindGrid(w, 0)->view());
   }
 
   void addRenameDeleteInOneGrid() {
     FrColorKind* w = testkit::openWindow<FrColorKind>();
-    DBGrid* grid = w->DBGridKind[4];  // frame colours
+    DBGrid* grid = kindGrid(w, 4);  // frame colours
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("לבן"), true));
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("שחור"), true));
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("ברונזה"), true));
@@ -119,7 +119,7 @@ class TestColourKindEditor : public QObject {
   void overLongNameRefused() {
     OpenMyDataBase()->execute("INSERT INTO GlassKind (Name) VALUES ('שקוף')");
     FrColorKind* w = testkit::openWindow<FrColorKind>();
-    DBGrid* grid = w->DBGridKind[2];
+    DBGrid* grid = kindGrid(w, 2);
     const QString tooLong(21, QChar(0x05D6));
     for (int row : {footRow(grid), 0}) {
       testkit::BoxAnswerer answerer(QMessageBox::Ok);
@@ -151,10 +151,10 @@ class TestColourKindEditor : public QObject {
     }
     FrColorKind* w = testkit::openWindow<FrColorKind>();
     QCOMPARE(qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr, inMainWindow);
-    DBGrid* grid = w->DBGridKind[7];  // screen colours
+    DBGrid* grid = kindGrid(w, 7);  // screen colours
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("אפור"), false));
     if (!byCloseBox)
-      QTest::mouseClick(w->CmdEnd, Qt::LeftButton);
+      QTest::mouseClick(finishButton(w), Qt::LeftButton);
     else if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
       frame->close();
     else
@@ -167,7 +167,7 @@ class TestColourKindEditor : public QObject {
   void endOfProgramSavesNothing() {
     testkit::MainWindow main(*fresh_);
     FrColorKind* w = testkit::openWindow<FrColorKind>();
-    DBGrid* grid = w->DBGridKind[7];
+    DBGrid* grid = kindGrid(w, 7);
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("אפור"), false));
     endProgram();
     testkit::settle();
@@ -177,13 +177,13 @@ class TestColourKindEditor : public QObject {
 
   void orderWindowOffersTheNewName() {
     FrColorKind* w = testkit::openWindow<FrColorKind>();
-    DBGrid* grid = w->DBGridKind[4];
+    DBGrid* grid = kindGrid(w, 4);
     QVERIFY(typeInto(grid, footRow(grid), QStringLiteral("שמפניה"), true));
-    QTest::mouseClick(w->CmdEnd, Qt::LeftButton);
+    QTest::mouseClick(finishButton(w), Qt::LeftButton);
     testkit::settle();
     FrOrder* order = window<FrOrder>();
     showChild(order);
-    QTRY_VERIFY(order->DBComboColor[0]->findText(QStringLiteral("שמפניה")) >= 0);
+    QTRY_VERIFY(testkit::child<DBCombo>(order, "DBComboColor_0")->findText(QStringLiteral("שמפניה")) >= 0);
     QCOMPARE(names("MashkofColor"), QStringLiteral("שמפניה"));
   }
 };

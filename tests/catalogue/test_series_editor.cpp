@@ -19,18 +19,44 @@ using store::Value;
 
 namespace {
 
+// The editor's controls, found by their objectNames.
+struct Editor {
+  explicit Editor(FrSerials* w) : window(w) {
+    for (int k = 0; k < 8; ++k) TextSign[k] = box(QStringLiteral("TextSign_%1").arg(k));
+    for (int i = 0; i < 16; ++i) TextNum[i] = box(QStringLiteral("TextNum_%1").arg(i));
+  }
+  QLineEdit* box(const QString& name) const { return testkit::child<QLineEdit>(window, name); }
+  QPushButton* button(const char* name) const { return testkit::child<QPushButton>(window, name); }
+
+  FrSerials* window;
+  QPushButton* CmdNew = button("CmdNew");
+  QPushButton* CmdUpdate = button("CmdUpdate");
+  QPushButton* CmdDelete = button("CmdDelete");
+  QPushButton* CmdAdd = button("CmdAdd");
+  QPushButton* CmdEnd = button("CmdEnd");
+  QGroupBox* FrameOrder = testkit::child<QGroupBox>(window, "FrameOrder");
+  QLineEdit* TextName = box("TextName");
+  QLineEdit* TextRem = box("TextRem");
+  QComboBox* ComboLane = testkit::child<QComboBox>(window, "ComboLane");
+  QComboBox* ComboWing = testkit::child<QComboBox>(window, "ComboWing");
+  std::array<QLineEdit*, 8> TextSign{};
+  std::array<QLineEdit*, 16> TextNum{};
+  DBGrid* DBGrid1 = testkit::child<DBGrid>(window, "DBGrid1");
+  DataSource* DataGrid = testkit::child<DataSource>(window, "DataGrid");
+};
+
 struct Amount {
   QString sign, whole, hundredths;
 };
 
-void setAmount(FrSerials* w, int k, const Amount& a) {
-  w->TextSign[k]->setText(a.sign);
-  w->TextNum[2 * k]->setText(a.whole);
-  w->TextNum[2 * k + 1]->setText(a.hundredths);
+void setAmount(const Editor& w, int k, const Amount& a) {
+  w.TextSign[k]->setText(a.sign);
+  w.TextNum[2 * k]->setText(a.whole);
+  w.TextNum[2 * k + 1]->setText(a.hundredths);
 }
 
-Amount shownAmount(FrSerials* w, int k) {
-  return {w->TextSign[k]->text(), w->TextNum[2 * k]->text(), w->TextNum[2 * k + 1]->text()};
+Amount shownAmount(const Editor& w, int k) {
+  return {w.TextSign[k]->text(), w.TextNum[2 * k]->text(), w.TextNum[2 * k + 1]->text()};
 }
 
 void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -42,8 +68,8 @@ testkit::Boxes clickAnswering(QWidget* button, QMessageBox::StandardButton answe
   return answerer.seen;
 }
 
-void selectRow(FrSerials* w, int row) {
-  QTableView* view = w->DBGrid1->view();
+void selectRow(const Editor& w, int row) {
+  QTableView* view = w.DBGrid1->view();
   view->setCurrentIndex(view->model()->index(row, 2));
 }
 
@@ -83,11 +109,7 @@ class TestSeriesEditor : public QObject {
 
  private slots:
   void init() { fresh_ = std::make_unique<testkit::FreshDatabase>(); }
-  void cleanup() {
-    if (auto* w = loadedWindow<FrSerials>()) unloadWindow(w);
-    testkit::settle();
-    fresh_.reset();
-  }
+  void cleanup() { testkit::closeAll(fresh_); }
 
   void amountStoredAndShownAgain_data() {
     QTest::addColumn<QString>("sign");
@@ -107,11 +129,11 @@ class TestSeriesEditor : public QObject {
     QFETCH(QString, whole);
     QFETCH(QString, hundredths);
     QFETCH(double, stored);
-    FrSerials* w = testkit::openWindow<FrSerials>();
-    click(w->CmdNew);
-    w->TextName->setText(QStringLiteral("קליל 7000"));
+    const Editor w(testkit::openWindow<FrSerials>());
+    click(w.CmdNew);
+    w.TextName->setText(QStringLiteral("קליל 7000"));
     for (int k = 0; k < 8; ++k) setAmount(w, k, {sign, whole, hundredths});
-    const auto boxes = clickAnswering(w->CmdAdd, QMessageBox::Yes);
+    const auto boxes = clickAnswering(w.CmdAdd, QMessageBox::Yes);
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך להוסיף את הסדרה הזו??")});
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("הוספת סדרה")});
     QCOMPARE(serialCount(), 1);
@@ -122,7 +144,7 @@ class TestSeriesEditor : public QObject {
     // The add left the boxes as typed: clear them so the load has to fill them.
     for (int k = 0; k < 8; ++k) setAmount(w, k, {"", "", ""});
     selectRow(w, 0);
-    click(w->CmdUpdate);
+    click(w.CmdUpdate);
     for (int k = 0; k < 8; ++k) {
       const Amount a = shownAmount(w, k);
       QTEST(a.sign, "shownSign");
@@ -133,46 +155,46 @@ class TestSeriesEditor : public QObject {
 
   void statesDecideWhatTakesInput() {
     insertSerial("א", sampleAmounts(), 2, 2, Value());
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     struct Expect {
       const char* state;
       bool frame, newAddDelete, grid;
     };
-    auto check = [w](const Expect& e) {
-      QVERIFY2(w->FrameOrder->isEnabled() == e.frame, e.state);
-      QVERIFY2(w->TextName->isEnabled() == e.frame, e.state);
-      QVERIFY2(w->TextNum[15]->isEnabled() == e.frame, e.state);
-      QVERIFY2(w->CmdNew->isEnabled() == e.newAddDelete, e.state);
-      QVERIFY2(w->CmdAdd->isEnabled() == e.newAddDelete, e.state);
-      QVERIFY2(w->CmdDelete->isEnabled() == e.newAddDelete, e.state);
-      QVERIFY2(w->DBGrid1->isEnabled() == e.grid, e.state);
-      QVERIFY2(w->CmdUpdate->isEnabled(), e.state);
-      QVERIFY2(w->CmdEnd->isEnabled(), e.state);
+    auto check = [&w](const Expect& e) {
+      QVERIFY2(w.FrameOrder->isEnabled() == e.frame, e.state);
+      QVERIFY2(w.TextName->isEnabled() == e.frame, e.state);
+      QVERIFY2(w.TextNum[15]->isEnabled() == e.frame, e.state);
+      QVERIFY2(w.CmdNew->isEnabled() == e.newAddDelete, e.state);
+      QVERIFY2(w.CmdAdd->isEnabled() == e.newAddDelete, e.state);
+      QVERIFY2(w.CmdDelete->isEnabled() == e.newAddDelete, e.state);
+      QVERIFY2(w.DBGrid1->isEnabled() == e.grid, e.state);
+      QVERIFY2(w.CmdUpdate->isEnabled(), e.state);
+      QVERIFY2(w.CmdEnd->isEnabled(), e.state);
     };
     check({"browsing after load", false, true, true});
-    QCOMPARE(w->TextSign[0]->text(), QStringLiteral("-"));
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("0"));
-    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("00"));
-    QCOMPARE(w->ComboLane->currentText(), QStringLiteral("1 נתיב"));
-    QCOMPARE(w->ComboWing->currentText(), QStringLiteral("1 כנף"));
-    click(w->CmdNew);
+    QCOMPARE(w.TextSign[0]->text(), QStringLiteral("-"));
+    QCOMPARE(w.TextNum[0]->text(), QStringLiteral("0"));
+    QCOMPARE(w.TextNum[1]->text(), QStringLiteral("00"));
+    QCOMPARE(w.ComboLane->currentText(), QStringLiteral("1 נתיב"));
+    QCOMPARE(w.ComboWing->currentText(), QStringLiteral("1 כנף"));
+    click(w.CmdNew);
     check({"new entry", true, true, true});
-    click(w->CmdUpdate);
+    click(w.CmdUpdate);
     check({"editing", true, false, false});
-    QCOMPARE(w->TextName->text(), QStringLiteral("א"));
+    QCOMPARE(w.TextName->text(), QStringLiteral("א"));
     // A disabled command takes no click.
-    const auto boxes = clickAnswering(w->CmdDelete, QMessageBox::Yes);
+    const auto boxes = clickAnswering(w.CmdDelete, QMessageBox::Yes);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(serialCount(), 1);
-    click(w->CmdUpdate);
+    click(w.CmdUpdate);
     check({"browsing after the edit", false, true, true});
   }
 
   void addRightAfterOpening() {
-    FrSerials* w = testkit::openWindow<FrSerials>();
-    QCOMPARE(clickAnswering(w->CmdAdd, QMessageBox::No).count(), 1);
+    const Editor w(testkit::openWindow<FrSerials>());
+    QCOMPARE(clickAnswering(w.CmdAdd, QMessageBox::No).count(), 1);
     QCOMPARE(serialCount(), 0);
-    QCOMPARE(clickAnswering(w->CmdAdd, QMessageBox::Yes).count(), 1);
+    QCOMPARE(clickAnswering(w.CmdAdd, QMessageBox::Yes).count(), 1);
     QCOMPARE(serialCount(), 1);
     const std::int64_t id = db()->scalar("SELECT AutoNum FROM Serials").toInt();
     QCOMPARE(column(id, "Name"), Value(""));
@@ -180,23 +202,23 @@ class TestSeriesEditor : public QObject {
     QCOMPARE(column(id, "Nativ_Num").toInt(), 1);
     QCOMPARE(column(id, "Kanaf_Num").toInt(), 1);
     QCOMPARE(column(id, "Rem"), Value(""));
-    QVERIFY(!w->FrameOrder->isEnabled());
-    QCOMPARE(w->DataGrid->rowCount(), 1);
-    QCOMPARE(w->DataGrid->currentRow(), 0);
+    QVERIFY(!w.FrameOrder->isEnabled());
+    QCOMPARE(w.DataGrid->rowCount(), 1);
+    QCOMPARE(w.DataGrid->currentRow(), 0);
   }
 
   void updateTwiceWritesTheSameBack() {
     const auto amounts = sampleAmounts();
     const std::int64_t id = insertSerial("גלגלים", amounts, 3, 2, Value());
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 0);
-    click(w->CmdUpdate);
-    QCOMPARE(w->TextRem->text(), QString());
+    click(w.CmdUpdate);
+    QCOMPARE(w.TextRem->text(), QString());
     QCOMPARE(shownAmount(w, 0).sign, QStringLiteral("-"));
     QCOMPARE(shownAmount(w, 0).whole, QStringLiteral("2"));
     QCOMPARE(shownAmount(w, 0).hundredths, QStringLiteral("80"));
     QCOMPARE(shownAmount(w, 4).hundredths, QStringLiteral("07"));
-    click(w->CmdUpdate);
+    click(w.CmdUpdate);
     for (int k = 0; k < 8; ++k) QCOMPARE(column(id, catalogue::kAmountFields[k]).toDouble(), amounts[k].toDouble());
     QCOMPARE(column(id, "Name"), Value("גלגלים"));
     QCOMPARE(column(id, "Nativ_Num").toInt(), 3);
@@ -207,26 +229,26 @@ class TestSeriesEditor : public QObject {
 
   void fourTracksAndSixSashes() {
     const std::int64_t id = insertSerial("הזזה", sampleAmounts(), 4, 6, "הערה");
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 0);
-    click(w->CmdUpdate);
-    QCOMPARE(w->ComboLane->currentText(), QStringLiteral("4 נתיבים"));
-    QCOMPARE(w->ComboWing->currentText(), QStringLiteral("6 כנפיים"));
-    QCOMPARE(w->TextRem->text(), QStringLiteral("הערה"));
+    click(w.CmdUpdate);
+    QCOMPARE(w.ComboLane->currentText(), QStringLiteral("4 נתיבים"));
+    QCOMPARE(w.ComboWing->currentText(), QStringLiteral("6 כנפיים"));
+    QCOMPARE(w.TextRem->text(), QStringLiteral("הערה"));
     // Each amount goes back to its own column.
     for (int k = 0; k < 8; ++k) setAmount(w, k, {"+", QString::number(k + 1), QStringLiteral("0%1").arg(k)});
-    click(w->CmdUpdate);
+    click(w.CmdUpdate);
     QCOMPARE(column(id, "Nativ_Num").toInt(), 4);
     QCOMPARE(column(id, "Kanaf_Num").toInt(), 6);
     for (int k = 0; k < 8; ++k) QCOMPARE(column(id, catalogue::kAmountFields[k]).toDouble(), k + 1 + k / 100.0);
     // A new series keeps the signs the last load left.
     selectRow(w, 0);
-    click(w->CmdUpdate);
-    click(w->CmdUpdate);
-    click(w->CmdNew);
+    click(w.CmdUpdate);
+    click(w.CmdUpdate);
+    click(w.CmdNew);
     for (int k = 0; k < 8; ++k) {
-      QCOMPARE(w->TextSign[k]->text(), QStringLiteral("+"));
-      QCOMPARE(w->TextNum[2 * k]->text(), QStringLiteral("0"));
+      QCOMPARE(w.TextSign[k]->text(), QStringLiteral("+"));
+      QCOMPARE(w.TextNum[2 * k]->text(), QStringLiteral("0"));
     }
   }
 
@@ -253,13 +275,13 @@ class TestSeriesEditor : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, message);
     const std::int64_t id = insertSerial("קיים", sampleAmounts(), 2, 2, "ישן");
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 0);
-    click(editing ? w->CmdUpdate : w->CmdNew);
-    auto* edit = w->findChild<QLineEdit*>(box);
+    click(editing ? w.CmdUpdate : w.CmdNew);
+    auto* edit = w.window->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     edit->setText(text);
-    const auto boxes = clickAnswering(editing ? w->CmdUpdate : w->CmdAdd, QMessageBox::Yes);
+    const auto boxes = clickAnswering(editing ? w.CmdUpdate : w.CmdAdd, QMessageBox::Yes);
     QCOMPARE(boxes.texts, QStringList{message});
     QCOMPARE(boxes.titles, QStringList{editing ? QStringLiteral("עדכון סדרה") : QStringLiteral("הוספת סדרה")});
     QCOMPARE(serialCount(), 1);
@@ -267,26 +289,26 @@ class TestSeriesEditor : public QObject {
     QCOMPARE(column(id, "Kanaf_H").toDouble(), 12.05);
     QCOMPARE(column(id, "Rem"), Value("ישן"));
     // The edit stays open for mending.
-    QVERIFY(w->FrameOrder->isEnabled());
-    QCOMPARE(w->CmdNew->isEnabled(), !editing);
+    QVERIFY(w.FrameOrder->isEnabled());
+    QCOMPARE(w.CmdNew->isEnabled(), !editing);
   }
 
   void rowsItDidNotWriteStillLoad() {
     insertSerial(Value(), {Value(), Value(1.0), Value(), Value(1500.0), Value(-32768.0), Value(0.5), Value(), Value()},
                  9, Value(), Value());
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 0);
-    click(w->CmdUpdate);
-    QCOMPARE(w->TextName->text(), QString());
+    click(w.CmdUpdate);
+    QCOMPARE(w.TextName->text(), QString());
     for (int k : {0, 2, 3, 4, 6, 7}) {
       const Amount a = shownAmount(w, k);
       QVERIFY(a.sign.isEmpty() && a.whole.isEmpty() && a.hundredths.isEmpty());
     }
     QCOMPARE(shownAmount(w, 1).whole, QStringLiteral("1"));
-    QCOMPARE(w->ComboLane->currentIndex(), 0);
-    QCOMPARE(w->ComboWing->currentIndex(), 0);
+    QCOMPARE(w.ComboLane->currentIndex(), 0);
+    QCOMPARE(w.ComboWing->currentIndex(), 0);
     // Saving as loaded is refused: the empty amounts must be typed first.
-    QCOMPARE(clickAnswering(w->CmdUpdate, QMessageBox::Ok).count(), 1);
+    QCOMPARE(clickAnswering(w.CmdUpdate, QMessageBox::Ok).count(), 1);
     QCOMPARE(column(1, "Kanaf_H").toDouble(), 1500.0);
   }
 
@@ -294,35 +316,35 @@ class TestSeriesEditor : public QObject {
     insertSerial("אחת", sampleAmounts(), 1, 1, Value());
     insertSerial("שתיים", sampleAmounts(), 1, 1, Value());
     insertSerial("שלוש", sampleAmounts(), 1, 1, Value());
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 1);
-    QCOMPARE(clickAnswering(w->CmdDelete, QMessageBox::No).count(), 1);
+    QCOMPARE(clickAnswering(w.CmdDelete, QMessageBox::No).count(), 1);
     QCOMPARE(serialCount(), 3);
-    const auto boxes = clickAnswering(w->CmdDelete, QMessageBox::Yes);
+    const auto boxes = clickAnswering(w.CmdDelete, QMessageBox::Yes);
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך למחוק את הסדרה הזו??")});
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("מחיקת סדרה")});
     QCOMPARE(db()->scalar("SELECT group_concat(Name, ',') FROM Serials"), Value("אחת,שלוש"));
-    QCOMPARE(w->DataGrid->rowCount(), 2);
-    QCOMPARE(w->DBGrid1->view()->model()->rowCount(), 2);
-    QCOMPARE(w->DataGrid->currentRow(), 1);  // the series that followed
+    QCOMPARE(w.DataGrid->rowCount(), 2);
+    QCOMPARE(w.DBGrid1->view()->model()->rowCount(), 2);
+    QCOMPARE(w.DataGrid->currentRow(), 1);  // the series that followed
   }
 
   void emptyTableUpdateAndDeleteDoNothing() {
-    FrSerials* w = testkit::openWindow<FrSerials>();
-    QCOMPARE(clickAnswering(w->CmdDelete, QMessageBox::Yes).count(), 0);
-    QCOMPARE(clickAnswering(w->CmdUpdate, QMessageBox::Yes).count(), 0);
-    QVERIFY(w->CmdNew->isEnabled());
-    QVERIFY(!w->FrameOrder->isEnabled());
+    const Editor w(testkit::openWindow<FrSerials>());
+    QCOMPARE(clickAnswering(w.CmdDelete, QMessageBox::Yes).count(), 0);
+    QCOMPARE(clickAnswering(w.CmdUpdate, QMessageBox::Yes).count(), 0);
+    QVERIFY(w.CmdNew->isEnabled());
+    QVERIFY(!w.FrameOrder->isEnabled());
   }
 
   void finishDuringEditKeepsTheRow() {
     const std::int64_t id = insertSerial("נשאר", sampleAmounts(), 2, 3, "ללא שינוי");
-    FrSerials* w = testkit::openWindow<FrSerials>();
+    const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 0);
-    click(w->CmdUpdate);
-    w->TextName->setText(QStringLiteral("שונה"));
+    click(w.CmdUpdate);
+    w.TextName->setText(QStringLiteral("שונה"));
     setAmount(w, 0, {"+", "9", "99"});
-    click(w->CmdEnd);
+    click(w.CmdEnd);
     testkit::settle();
     QVERIFY(!loadedWindow<FrSerials>());
     QCOMPARE(column(id, "Name"), Value("נשאר"));
@@ -330,17 +352,17 @@ class TestSeriesEditor : public QObject {
   }
 
   void keysMoveAlongTheTabOrder() {
-    FrSerials* w = testkit::openWindow<FrSerials>();
-    click(w->CmdNew);
+    const Editor w(testkit::openWindow<FrSerials>());
+    click(w.CmdNew);
     struct Move {
       QLineEdit* from;
       Qt::Key key;
       QWidget* to;
     } moves[] = {
-        {w->TextNum[1], Qt::Key_Return, w->TextSign[1]},  // frame width hundredths -> frame height sign
-        {w->TextSign[1], Qt::Key_Down, w->TextNum[2]},
-        {w->TextNum[2], Qt::Key_Up, w->TextSign[1]},
-        {w->TextNum[15], Qt::Key_Return, w->TextRem},
+        {w.TextNum[1], Qt::Key_Return, w.TextSign[1]},  // frame width hundredths -> frame height sign
+        {w.TextSign[1], Qt::Key_Down, w.TextNum[2]},
+        {w.TextNum[2], Qt::Key_Up, w.TextSign[1]},
+        {w.TextNum[15], Qt::Key_Return, w.TextRem},
     };
     for (const Move& m : moves) {
       m.from->setFocus();
@@ -349,7 +371,7 @@ class TestSeriesEditor : public QObject {
       if (auto* edit = qobject_cast<QLineEdit*>(m.to)) QCOMPARE(edit->selectedText(), edit->text());
     }
     // The sign box: a letter types nothing, "-" and the keypad's "+" type.
-    QLineEdit* sign = w->TextSign[2];
+    QLineEdit* sign = w.TextSign[2];
     sign->setFocus();
     sign->setText(QString());
     QTest::keyClick(sign, Qt::Key_A);
@@ -361,14 +383,14 @@ class TestSeriesEditor : public QObject {
     QCOMPARE(sign->text(), QStringLiteral("-"));
     // Left empty: "+" in a sign box, "0" and "00" in the number boxes.
     sign->setText(QString());
-    w->TextNum[4]->setFocus();
+    w.TextNum[4]->setFocus();
     QCOMPARE(sign->text(), QStringLiteral("+"));
-    w->TextNum[4]->setText(QString());
-    w->TextNum[5]->setFocus();
-    QCOMPARE(w->TextNum[4]->text(), QStringLiteral("0"));
-    w->TextNum[5]->setText(QString());
-    w->TextRem->setFocus();
-    QCOMPARE(w->TextNum[5]->text(), QStringLiteral("00"));
+    w.TextNum[4]->setText(QString());
+    w.TextNum[5]->setFocus();
+    QCOMPARE(w.TextNum[4]->text(), QStringLiteral("0"));
+    w.TextNum[5]->setText(QString());
+    w.TextRem->setFocus();
+    QCOMPARE(w.TextNum[5]->text(), QStringLiteral("00"));
   }
 };
 

@@ -47,7 +47,7 @@ class TestOrderRoad : public QObject {
   QString q(const QString& sql) { return fixture::query(db_, sql); }
 
   QAction* toolbar(const QString& tag) {
-    for (QAction* a : main_->buttons)
+    for (QAction* a : main_->findChildren<QAction*>(QRegularExpression("^Toolbar1_Button")))
       if (a->data().toString() == tag) return a;
     return nullptr;
   }

@@ -40,10 +40,23 @@ class TestMainWindow : public QObject {
     main_ = qobject_cast<MDITarv*>(startProgram(folder));
     QVERIFY(main_);
   }
+  // The four toolbar buttons, in order.
+  QList<QAction*> buttons() {
+    QList<QAction*> found;
+    for (int i = 1; i <= 4; ++i) found << main_->findChild<QAction*>(QStringLiteral("Toolbar1_Button%1").arg(i));
+    return found;
+  }
   QAction* button(const QString& tag) {
-    for (QAction* a : main_->buttons)
-      if (a->data().toString() == tag) return a;
+    for (QAction* a : buttons())
+      if (a && a->data().toString() == tag) return a;
     return nullptr;
+  }
+  // Clicks the toolbar button as the user does.
+  void click(QAction* a) {
+    QVERIFY(a);
+    QWidget* shown = main_->findChild<QToolBar*>("Toolbar1")->widgetForAction(a);
+    QVERIFY(shown);
+    QTest::mouseClick(shown, Qt::LeftButton);
   }
   QString orders() { return fixture::query(db_, "SELECT Number, Order_Date, Open_Close FROM Orders ORDER BY Number"); }
 
@@ -56,7 +69,7 @@ class TestMainWindow : public QObject {
   void toolbarAndStatusBarCarryTheirCaptionsAndTags() {
     start({});
     QStringList captions, tags;
-    for (QAction* a : main_->buttons) {
+    for (QAction* a : buttons()) {
       captions << a->text();
       tags << a->data().toString();
     }
@@ -67,12 +80,12 @@ class TestMainWindow : public QObject {
     for (int i = 0; i < 4; ++i) {
       const QImage stored(QStringLiteral(":/toolbar/%1.png").arg(pictures[i]));
       QCOMPARE(stored.size(), QSize(64, 64));
-      const QImage shown = main_->buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(stored.format());
+      const QImage shown = buttons()[i]->icon().pixmap(64, 64).toImage().convertToFormat(stored.format());
       QCOMPARE(shown, stored);
     }
-    QVERIFY(main_->buttons[0]->menu());
+    QVERIFY(buttons()[0]->menu());
     QStringList items;
-    for (QAction* a : main_->buttons[0]->menu()->actions()) items << a->text() + "=" + a->data().toString();
+    for (QAction* a : buttons()[0]->menu()->actions()) items << a->text() + "=" + a->data().toString();
     QCOMPARE(items, (QStringList{"קליטת הזמנה=NewOrder", "חפש הזמנה=FindOrder"}));
 
     QCOMPARE(main_->findChild<QLabel*>("StatusBar1_Panel2")->text(), QStringLiteral("תאריך"));
@@ -119,26 +132,26 @@ class TestMainWindow : public QObject {
     QFETCH(QString, after);
     start(sql);
     BoxWatcher boxes;
-    button("Order")->trigger();
+    click(button("Order"));
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(int(globals().CurOrderNum), chosen);
     QCOMPARE(orders(), after);
     auto* f = loadedWindow<FrOrder>();
     QVERIFY(f);
     QVERIFY(f->isVisible());
-    QCOMPARE(f->LabelOrderNum->text(), QString::number(chosen));
-    QVERIFY(!f->LabelOrderDate->text().isEmpty());
-    QVERIFY(!f->CmdOpenOrder->isEnabled());
+    QCOMPARE(f->findChild<QLabel*>("LabelOrderNum")->text(), QString::number(chosen));
+    QVERIFY(!f->findChild<QLabel*>("LabelOrderDate")->text().isEmpty());
+    QVERIFY(!f->findChild<QPushButton*>("CmdOpenOrder")->isEnabled());
     QCOMPARE(globals().SqlText, "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(chosen) +
                                     " ORDER BY ORDER_DATE ASC");
     // Pressed again, the open order is reused and nothing is written.
-    button("Order")->trigger();
+    click(button("Order"));
     QCOMPARE(orders(), after);
   }
 
   void newOrderItemAppliesTheRuleAndShowsTheOrderWindow() {
     start("INSERT INTO Orders VALUES (3,'2026-01-01',1,NULL,NULL,NULL);");
-    main_->buttons[0]->menu()->actions()[0]->trigger();
+    buttons()[0]->menu()->actions()[0]->trigger();
     QCOMPARE(int(globals().CurOrderNum), 4);
     QCOMPARE(orders(), QString("3|2026-01-01|1\n4|%1|0").arg(today()));
     QVERIFY(loadedWindow<FrOrder>() && loadedWindow<FrOrder>()->isVisible());
@@ -147,7 +160,7 @@ class TestMainWindow : public QObject {
   void lastOrderNumberIsRefusedWithAMessage() {
     start("INSERT INTO Orders VALUES (32767,'2026-01-01',1,NULL,NULL,NULL);");
     BoxWatcher boxes;
-    button("Order")->trigger();
+    click(button("Order"));
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
     QCOMPARE(orders(), QStringLiteral("32767|2026-01-01|1"));
@@ -156,15 +169,15 @@ class TestMainWindow : public QObject {
 
   void exitEndsTheProgram() {
     start({});
-    button("Exit")->trigger();
+    click(button("Exit"));
     QVERIFY(programEnded());
     QVERIFY(!main_ || !main_->isVisible());
   }
 
   void unknownTagDoesNothing() {
     start({});
-    main_->buttons[1]->setData(QStringLiteral("Nothing"));
-    main_->GetOrder(2);
+    buttons()[1]->setData(QStringLiteral("Nothing"));
+    click(buttons()[1]);
     QVERIFY(!programEnded());
     QVERIFY(QApplication::topLevelWidgets().contains(main_));
   }

@@ -76,6 +76,8 @@ CREATE TABLE Serials (
   Sign      TEXT(50),
   Kind      TEXT(50)
 );
+-- Lists of series count their rows from this narrow index instead of every page of the table.
+CREATE INDEX Serials_Nativ_Num ON Serials (Nativ_Num);
 
 CREATE TABLE MashkofKind  (Code INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(20));
 CREATE TABLE KanafKind    (Code INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(20));

@@ -125,7 +125,9 @@ enum class RecordsetChange {
   Reset,    // the rows or their order may all have changed (requery, a new index, ids read again)
 };
 
-// A keyset-driven recordset: row ids in order, values read when a row is visited.
+// A keyset-driven recordset: row ids in order, values read when a row is visited. Opening
+// reads nothing; the ids are counted at the first count or position asked for and read in
+// windows as positions are reached, so a long list costs what is shown of it.
 class Recordset {
  public:
   // Called after a write through this recordset is stored and the recordset is in its new
@@ -140,7 +142,7 @@ class Recordset {
   std::shared_ptr<Database> database() const { return db_; }
   const std::string& tableName() const { return table_; }
 
-  // Number of rows (exact).
+  // Number of rows (exact), counted on first use.
   int recordCount() const;
   bool bof() const;
   bool eof() const;
@@ -156,7 +158,8 @@ class Recordset {
   void setIndex(const std::string& indexName);
   const std::string& index() const { return index_; }
   // Seek "=" on the current index's first column; NoMatch when nothing matches, and then
-  // no row is current (eof). Finds rows added since the recordset was opened too.
+  // no row is current (eof). Finds rows added since the recordset was opened too. Reads the
+  // found row only; its position is worked out when asked for.
   void seek(const Value& key);
   bool noMatch() const { return noMatch_; }
 
@@ -182,7 +185,7 @@ class Recordset {
   void deleteCurrent();
   bool currentDeleted() const;
 
-  // Reads the row ids again from the database.
+  // Reads the row ids again from the database (counts them at once).
   void requery();
 
   // The stored values of the row at position 0..recordCount()-1, read without moving the
@@ -212,6 +215,7 @@ class Recordset {
   void forgetKeys() const;
   bool hasRows() const;
   void ensureCounted() const;
+  std::string reversedOrder() const;
   void readWindow(int first) const;
   std::int64_t keyAt(int index) const;
   void readAllKeys() const;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "store/EngineFailure.h"
 #include "store/EngineText.h"
@@ -107,18 +108,51 @@ void Recordset::ensureCounted() const {
     pos_ = count_ > 0 ? 0 : -1;
 }
 
+// The recordset's order turned round (the last row first), or empty when an expression in
+// it makes that unsafe to work out.
+std::string Recordset::reversedOrder() const {
+  if (orderBy_.find_first_of("()'\"[`") != std::string::npos) return {};
+  std::string reversed;
+  std::istringstream terms(orderBy_);
+  for (std::string term; std::getline(terms, term, ',');) {
+    term.erase(term.find_last_not_of(" \t\r\n") + 1);
+    const auto blank = term.find_last_of(" \t\r\n");
+    const std::string last = blank == std::string::npos ? std::string() : upper(term.substr(blank + 1));
+    if (last == "ASC" || last == "DESC") term.erase(blank);
+    reversed += term + (last == "DESC" ? " ASC, " : " DESC, ");
+  }
+  return reversed + "rowid DESC";
+}
+
+// Reads the ids of positions first .. first + kWindow - 1. The last window is read from the
+// end of the order and a window after known ids in rowid order from the last of them, so
+// neither steps over the rows before it.
 void Recordset::readWindow(int first) const {
-  Statement st(*db_, selectFrom("rowid") + orderClause() + " LIMIT ? OFFSET ?", table_, keepPrepared());
+  const int end = std::min(first + kWindow, count_);
+  const std::string reversed = end == count_ && first > 0 ? reversedOrder() : std::string();
+  const bool afterKnown = orderBy_.empty() && first > 0 && known_[static_cast<std::size_t>(first - 1)];
   std::vector<Value> params = params_;
-  params.emplace_back(kWindow);
-  params.emplace_back(first);
+  std::string sql;
+  if (!reversed.empty()) {
+    sql = selectFrom("rowid") + " ORDER BY " + reversed + " LIMIT ?";
+  } else if (afterKnown) {
+    sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + (where_.empty() ? "" : "(" + where_ + ") AND ") +
+          "rowid > ? ORDER BY rowid LIMIT ?";
+    params.emplace_back(keys_[static_cast<std::size_t>(first - 1)]);
+  } else {
+    sql = selectFrom("rowid") + orderClause() + " LIMIT ? OFFSET ?";
+  }
+  params.emplace_back(end - first);
+  if (reversed.empty() && !afterKnown) params.emplace_back(first);
+  Statement st(*db_, sql, table_, keepPrepared());
   st.bindAll(params);
   // Rows another station removed since the count read as deleted (id 0).
-  for (int k = first; k < std::min(first + kWindow, count_); ++k) {
+  for (int n = 0; n < end - first; ++n) {
+    const auto k = static_cast<std::size_t>(reversed.empty() ? first + n : end - 1 - n);
     const std::int64_t id = st.step() ? st.int64(0) : 0;
-    if (known_[static_cast<std::size_t>(k)]) continue;
-    keys_[static_cast<std::size_t>(k)] = id;
-    known_[static_cast<std::size_t>(k)] = 1;
+    if (known_[k]) continue;
+    keys_[k] = id;
+    known_[k] = 1;
   }
 }
 

@@ -485,7 +485,7 @@ TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
          rs->seek(1500);
          rs->value("Name");
        },
-       3},
+       12},  // the index list, the found row
   };
   for (const auto& c : cases) EXPECT_LE(rowsRead(*db, c.step), c.most) << c.name;
   EXPECT_EQ(rs->value("Name"), Value("1500"));
@@ -509,27 +509,39 @@ TEST(Engine, OpeningReadsNothing) {
 }
 
 // A list longer than what is read at once: every position, move and write lands where the
-// whole list read at once would put it.
+// whole list read at once would put it, in whatever order the list runs.
 TEST(Engine, LongListReadInParts) {
   TestDb t;
   auto db = Database::open(t.path());
   addLines(*db, 7, 1000);
-  auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC");
-  const int num = rs->fieldIndex("Num");
-  auto numAt = [&](int p) { return rs->valueAt(p, num).toInt(); };
-  for (int p : {999, 0, 255, 256, 511, 700})
-    EXPECT_EQ(numAt(p), 1000 - p) << p;
-  rs->moveLast();
-  EXPECT_EQ(rs->value("Num"), Value(1));
-  rs->movePrevious();
-  EXPECT_EQ(rs->value("Num"), Value(2));
-  EXPECT_EQ(rs->absolutePosition(), 998);
+  struct Case {
+    const char* sql;  // empty: the table in rowid order
+    bool descending;
+  };
+  for (const Case& c : {Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC", true},
+                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Order_Num, Num asc", false},
+                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY abs(Num) DESC", true},
+                        Case{"", false}}) {
+    SCOPED_TRACE(c.sql);
+    auto rs = *c.sql ? db->openDynaset(c.sql) : db->openTable("Cuts");
+    const int num = rs->fieldIndex("Num");
+    auto expected = [&](int p) { return c.descending ? 1000 - p : p + 1; };
+    for (int p : {999, 0, 255, 256, 511, 700, 257, 767, 768})
+      EXPECT_EQ(rs->valueAt(p, num).toInt(), expected(p)) << p;
+    rs->moveLast();
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Num"), Value(expected(998)));
+    EXPECT_EQ(rs->absolutePosition(), 998);
+  }
 
+  auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC");
+  auto numAt = [&](int p) { return rs->valueAt(p, rs->fieldIndex("Num")).toInt(); };
   rs->setAbsolutePosition(300);
   rs->deleteCurrent();
   rs->moveNext();
   EXPECT_EQ(rs->value("Num"), Value(1000 - 301));
   EXPECT_EQ(numAt(600), 1000 - 601);  // a part not read before the delete
+  EXPECT_EQ(numAt(998), 1);           // the last part, read from the end
   EXPECT_EQ(numAt(400), 1000 - 401);
   rs->addNew();
   rs->setValue("Num", 5000);  // first in the list's order, yet added at its end

@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "bench_app.h"
+#include "child_process.h"
 #include "full_db.h"
+#include "program_driver.h"
 #include "catalogue/FrSerials.h"
 #include "orders/DataReport1.h"
 #include "orders/FormFindOrder.h"
@@ -48,8 +50,10 @@
 
 using namespace tarvex;
 using tarvex::bench::app;
-
-extern char** environ;
+using tarvex::bench::endProgramNow;
+using tarvex::bench::mainWindow;
+using tarvex::bench::settle;
+using tarvex::bench::unload;
 
 namespace {
 
@@ -107,19 +111,6 @@ const ProgramFolder& folder() {
 // ---------------------------------------------------------------------------------------------
 // Driving the program.
 
-void settle() { QCoreApplication::processEvents(); }
-
-QMainWindow* mainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("MDITarv") && w->isVisible()) return qobject_cast<QMainWindow*>(w);
-  return nullptr;
-}
-
-void endProgramNow() {
-  endProgram();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The program running on the full database, its main window shown.
 QMainWindow* program() {
   if (QMainWindow* w = mainWindow(); w && !programEnded()) return w;
@@ -128,17 +119,7 @@ QMainWindow* program() {
   return mainWindow();
 }
 
-void press(const char* tag) {
-  for (QAction* a : program()->findChildren<QAction*>())
-    if (a->data().toString() == QLatin1String(tag)) return a->trigger();
-  throw std::runtime_error(std::string("no toolbar item ") + tag);
-}
-
-template <class W>
-void unload() {
-  if (W* w = loadedWindow<W>()) unloadWindow(w);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void press(const char* tag) { tarvex::bench::press(program(), tag); }
 
 // The order window on the newest order with the first series picked through the picker.
 FrOrder* orderWindowWithSeries() {
@@ -179,23 +160,14 @@ const bool startedAlone = [] {
 // the application object, the start-up check, the main window.
 void Program_StartUpNewProcess(benchmark::State& state) {
   folder();
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> env{"TARVEX_BENCH_START=" + folder().dir};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string name = "tarvex_bench";
-  char* argv[] = {name.data(), nullptr};
   for (auto _ : state) {
-    pid_t pid = 0;
-    int status = 1;
-    if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0 || ::waitpid(pid, &status, 0) != pid ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    try {
+      tarvex::bench::runChild("TARVEX_BENCH_START=" + folder().dir);
+    } catch (const std::exception&) {
       state.SkipWithError("the program did not start");
+    }
   }
 }
-
 
 void Program_StartUp(benchmark::State& state) {
   folder();

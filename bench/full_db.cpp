@@ -42,16 +42,17 @@ std::string dayOf(int n) {
   return buf;
 }
 
-void fill(sqlite3* db) {
-  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db,
-        "begin");
+void fill(sqlite3* db, const DbShape& shape) {
+  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; BEGIN",
+                     nullptr, nullptr, nullptr),
+        db, "begin");
   const char* kinds[] = {"אלומיניום", "פלדה", "עץ", "PVC"};
   const char* colours[] = {"לבן", "שחור", "אפור", "חום", "כסף"};
 
   sqlite3_stmt* serial = prepare(db,
                                  "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, "
                                  "Reshet_W, Reshet_H, Nativ_Num, Kanaf_Num, Rem) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-  for (int s = 1; s <= kFullSerials; ++s) {
+  for (int s = 1; s <= shape.serials; ++s) {
     bindText(serial, 1, "סדרה " + std::to_string(7000 + s));
     for (int i = 2; i <= 9; ++i) sqlite3_bind_double(serial, i, ((s * i) % 1000 - 500) / 100.0);
     sqlite3_bind_int(serial, 10, 1 + s % 4);
@@ -78,22 +79,26 @@ void fill(sqlite3* db) {
   std::string sql = "INSERT INTO Cuts VALUES (";
   for (int i = 0; i < 39; ++i) sql += i ? ",?" : "?";
   sqlite3_stmt* line = prepare(db, (sql + ")").c_str());
-  const int base = kFullLines / kFullOrders, extra = kFullLines % kFullOrders;
-  for (int o = 1; o <= kFullOrders; ++o) {
+  // The long orders come last, below the newest; the rest of the lines spread over the others.
+  const int spread = shape.orders - static_cast<int>(shape.longOrders.size());
+  const int base = spread > 0 ? shape.lines / spread : 0, extra = spread > 0 ? shape.lines % spread : 0;
+  for (int o = 1; o <= shape.orders; ++o) {
     const std::string day = dayOf(o);
     sqlite3_bind_int(order, 1, o);
     bindText(order, 2, day);
-    sqlite3_bind_int(order, 3, o < kFullOrders - 20 ? 1 : 0);
+    sqlite3_bind_int(order, 3, o < shape.orders - 20 ? 1 : 0);
     bindText(order, 4, "לקוח " + std::to_string(o));
     bindText(order, 5, "רחוב הרצל " + std::to_string(o % 200));
     bindText(order, 6, "03-" + std::to_string(1000000 + o));
     insert(db, order);
-    const int lines = base + (o <= extra ? 1 : 0);
+    const int fromEnd = shape.orders - o;  // 0 for the newest
+    int lines = base + (o <= extra ? 1 : 0);
+    if (fromEnd < static_cast<int>(shape.longOrders.size())) lines = shape.longOrders[static_cast<std::size_t>(fromEnd)];
     for (int n = 1; n <= lines; ++n) {
       const int k = o * 31 + n;
       int c = 1;
       sqlite3_bind_int(line, c++, n);                                   // Num
-      bindText(line, c++, "סדרה " + std::to_string(7001 + k % kFullSerials));  // Name
+      bindText(line, c++, "סדרה " + std::to_string(7001 + k % shape.serials));  // Name
       for (int i = 0; i < 10; ++i) sqlite3_bind_double(line, c++, 50 + (k * (i + 3)) % 2000 / 10.0);
       for (int part = 0; part < 4; ++part) {  // kind, colour, count of frame, sash, glass, screen
         bindText(line, c++, kinds[(k + part) % 4]);
@@ -130,7 +135,7 @@ struct FullDb {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.c_str(), &db), db, "open");
     check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
-    fill(db);
+    fill(db, DbShape{kFullOrders, kFullLines, kFullSerials, {}});
     sqlite3_close(db);
   }
   ~FullDb() {
@@ -147,6 +152,30 @@ FullDb& fullDb() {
 }  // namespace
 
 const std::string& fullDbPath() { return fullDb().path; }
+
+std::string sizedDb(const std::string& name, const DbShape& shape) {
+  std::filesystem::create_directories(TARVEX_BENCH_CACHE);
+  const std::string path = std::string(TARVEX_BENCH_CACHE) + "/" + name + ".mdb";
+  // The schema's text is part of the file's name check: a changed schema makes the file again.
+  std::ifstream in(TARVEX_SCHEMA);
+  std::ostringstream schema;
+  schema << in.rdbuf();
+  const std::string stamp = path + ".schema";
+  std::ostringstream made;
+  if (std::ifstream old(stamp); old) made << old.rdbuf();
+  if (std::filesystem::exists(path) && made.str() == schema.str()) return path;
+  std::filesystem::remove(path);
+  const std::string part = path + ".part";
+  std::filesystem::remove(part);
+  sqlite3* db = nullptr;
+  check(sqlite3_open(part.c_str(), &db), db, "open");
+  check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
+  fill(db, shape);
+  sqlite3_close(db);
+  std::filesystem::rename(part, path);
+  std::ofstream(stamp) << schema.str();
+  return path;
+}
 
 std::string copyOfFullDb(const std::string& name) {
   std::string target = fullDb().dir + "/" + name;

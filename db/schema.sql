@@ -54,8 +54,10 @@ CREATE TABLE Cuts (
   Order_Num    LONG,
   Order_Date   DATE
 );
--- Every line list selects by order number.
-CREATE INDEX Cuts_Order_Num ON Cuts (Order_Num);
+-- Every line list selects one order's lines: the order window's list by date, the
+-- writer's next number and the report by number.
+CREATE INDEX Cuts_Order_Date ON Cuts (Order_Num, Order_Date);
+CREATE INDEX Cuts_Order_Line ON Cuts (Order_Num, Num);
 
 CREATE TABLE Serials (
   AutoNum   INTEGER PRIMARY KEY AUTOINCREMENT, -- COUNTER

@@ -86,11 +86,9 @@ AddedLine addLine(const std::shared_ptr<store::Database>& db, const LineCalc& r,
   AddedLine out;
   db->immediate([&] {
     auto rs = db->openDynaset(linesByNumberSql(e.Order_Num));
-    std::int64_t num = 1;
-    if (rs->recordCount() > 0) {
-      rs->moveLast();
-      num = rs->value("NUM").toInt() + 1;
-    }
+    // The order's highest number, read under the same lock as the insert.
+    const std::int64_t num =
+        db->scalar("SELECT max(NUM) FROM CUTS WHERE ORDER_NUM = ?", {Value(e.Order_Num)}).toInt() + 1;
     if (num > kLastLineNumber) throw LineLimitReached();
     const CutsRow row = newLineRow(r, e, definedSize(*rs, "Kind", 20));
     rs->addNew();

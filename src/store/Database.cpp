@@ -121,7 +121,8 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
   if (!S_ISREG(st.st_mode)) throwError(err::NotADatabase, "Unrecognized database format '" + path + "'.");
 
   std::shared_ptr<Database> db(new Database(path));
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // One thread uses a handle, so SQLite's own lock around every call is not needed.
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db->db_ ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);
@@ -206,7 +207,6 @@ void Database::createTable(const std::string& name, const std::vector<FieldDef>&
 std::unique_ptr<Recordset> Database::openTable(const std::string& table) {
   std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), table));
   rs->isTable_ = true;
-  rs->keysStale_ = true;  // read on first use: an index is often set right after opening
   return rs;
 }
 
@@ -222,8 +222,9 @@ std::unique_ptr<Recordset> Database::openDynaset(const std::string& sql, const s
   rs->where_ = where;
   rs->orderBy_ = orderBy;
   rs->params_ = params;
-  rs->loadKeys();
-  rs->positionAtStart();
+  // Prepared once now, so that a wrong clause or parameter count fails here as before.
+  Statement check(*this, rs->selectFrom("rowid") + rs->orderClause(), rs->tableName(), false);
+  check.bindAll(params);
   return rs;
 }
 

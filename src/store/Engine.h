@@ -117,7 +117,9 @@ enum class RecordsetChange {
   Reset,    // the rows or their order may all have changed (requery, a new index, ids read again)
 };
 
-// A keyset-driven recordset: row ids in order, values read when a row is visited.
+// A keyset-driven recordset: row ids in order, values read when a row is visited. Opening
+// reads nothing; the ids are counted at the first count or position asked for and read in
+// windows as positions are reached, so a long list costs what is shown of it.
 class Recordset {
  public:
   // Called after a write through this recordset is stored and the recordset is in its new
@@ -132,7 +134,7 @@ class Recordset {
   std::shared_ptr<Database> database() const { return db_; }
   const std::string& tableName() const { return table_; }
 
-  // Number of rows (exact).
+  // Number of rows (exact), counted on first use.
   int recordCount() const;
   bool bof() const;
   bool eof() const;
@@ -148,7 +150,8 @@ class Recordset {
   void setIndex(const std::string& indexName);
   const std::string& index() const { return index_; }
   // Seek "=" on the current index's first column; NoMatch when nothing matches, and then
-  // no row is current (eof). Finds rows added since the recordset was opened too.
+  // no row is current (eof). Finds rows added since the recordset was opened too. Reads the
+  // found row only; its position is worked out when asked for.
   void seek(const Value& key);
   bool noMatch() const { return noMatch_; }
 
@@ -174,7 +177,7 @@ class Recordset {
   void deleteCurrent();
   bool currentDeleted() const;
 
-  // Reads the row ids again from the database.
+  // Reads the row ids again from the database (counts them at once).
   void requery();
 
   // The stored values of the row at position 0..recordCount()-1, read without moving the
@@ -198,15 +201,24 @@ class Recordset {
  private:
   friend class Database;
   enum class EditMode { None, AddNew, Edit };
-  void loadKeys() const;
-  std::vector<std::int64_t>& keys() const;
+  std::string selectFrom(const std::string& what) const;
+  std::string orderClause() const;
+  bool keepPrepared() const;
+  void forgetKeys() const;
+  bool hasRows() const;
+  void ensureCounted() const;
+  std::string reversedOrder() const;
+  void readWindow(int first) const;
+  std::int64_t keyAt(int index) const;
+  void readAllKeys() const;
+  void resolveSeek() const;
+  std::int64_t currentKey() const;
   void loadRow() const;
   void requireOpen() const;
   void requireCurrent() const;
   void requireField(int position) const;
   bool beforeMove();
   void requireRows() const;
-  void positionAtStart() const;
   void startPending(EditMode mode);
   std::size_t keyIndexOf(int position) const;
   void notify(RecordsetChange kind, int position) const;
@@ -221,11 +233,19 @@ class Recordset {
   std::vector<std::string> indexColumns_;
   std::vector<FieldDef> fields_;
   std::string selectRowSql_;
-  // Row ids in order, read on first use after keysStale_ is set (see keys()).
+  // Row ids in order: count_ of them once counted (-1 before), each read when its window is.
+  mutable int count_ = -1;
   mutable std::vector<std::int64_t> keys_;
-  mutable bool keysStale_ = false;
+  mutable std::vector<char> known_;
+  // While the ids are not counted: whether the first row was looked up, and its id if any.
+  mutable bool firstRead_ = false;
+  mutable std::optional<std::int64_t> firstKey_;
+  mutable std::optional<std::int64_t> seekKey_;  // current row found by seek, position not worked out
   mutable bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
-  mutable int pos_ = -1;              // -1 before the first row, keys_.size() after the last
+  // -1 before the first row, count_ after the last; before counting 0 (the first row if any)
+  // or kAtEnd (after the last).
+  static constexpr int kAtEnd = 1 << 30;
+  mutable int pos_ = 0;
   bool noMatch_ = false;
   EditMode editMode_ = EditMode::None;
   std::vector<Value> pending_;       // as read back

@@ -1,5 +1,7 @@
 #include "store/OrderNumbers.h"
 
+#include "store/EngineText.h"
+
 namespace tarvex::store {
 
 namespace {
@@ -11,15 +13,15 @@ struct Newest {
   Date date;
 };
 
-// The last row of Orders in its first index: the newest order.
+// The last row of Orders in its first index: the newest order, read from the index's end.
 Newest readNewest(Database& db) {
-  auto rs = db.openTable("Orders");
   const auto indexes = db.tableDef("Orders").indexes();
   if (indexes.empty()) throw EngineError(err::ItemNotFound, "לטבלה 'Orders' אין אינדקס");
-  rs->setIndex(indexes.front().name);
+  std::string newestFirst;
+  for (const auto& column : indexes.front().columns) newestFirst += quoteName(column) + " DESC, ";
+  auto rs = db.openDynaset("SELECT * FROM Orders ORDER BY " + newestFirst + "rowid DESC");
   Newest n;
-  if (rs->recordCount() == 0) return n;
-  rs->moveLast();
+  if (rs->eof()) return n;
   n.exists = true;
   n.number = rs->value("Number").toInt();
   // Only false means open; Null reads as false.

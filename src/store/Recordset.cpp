@@ -1,9 +1,14 @@
-// Recordsets are keyset-driven: opening reads the row ids in order and nothing else; a row's
-// values are read when the row is first asked for after a move. No statement stays active
+// Recordsets are keyset-driven: the row ids in order, a row's values read when the row is first
+// asked for after a move. Opening reads nothing. The ids are counted when a count or a position
+// is first asked for, and read in windows as positions are reached; a seek reads the one row
+// its lookup finds and works out its position only when that is asked for. Ids read in windows
+// at different times may miss or repeat a row that another station added or deleted meanwhile;
+// requery reads them afresh. No statement stays active
 // between calls, so a recordset never holds a read lock on the file.
 //
 // AddNew ... Update leaves the row that was current current, and adds the new row at the end
-// of the recordset's ids, so MoveLast reaches it. Delete leaves the position on the deleted
+// of the recordset's ids, so MoveLast reaches it (when the ids were not yet counted, the new
+// row takes its place in the recordset's order when they are). Delete leaves the position on the deleted
 // row (reading it gives 3167) until the next move; MoveNext then reaches the following row.
 // A row deleted by another station reads as deleted (3167) too, but moves do not skip it.
 #include "store/Engine.h"
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "store/EngineFailure.h"
 #include "store/EngineText.h"
@@ -30,37 +36,201 @@ Recordset::Recordset(std::shared_ptr<Database> db, std::string table) : db_(std:
   selectRowSql_ += " FROM " + quoteName(table_) + " WHERE rowid = ?1";
 }
 
-void Recordset::loadKeys() const {
-  std::string sql = "SELECT rowid FROM " + quoteName(table_);
+namespace {
+// The stored values of the row with the given id; 3167 when it is gone.
+std::vector<Value> readRow(const Database& db, const std::string& sql, const std::string& table,
+                           const std::vector<FieldDef>& fields, std::int64_t key) {
+  Statement st(db, sql, table);
+  st.bind(1, Value(key));
+  if (!st.step()) recordDeleted(table);
+  std::vector<Value> row(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) row[i] = fromStorage(fields[i], st.column(static_cast<int>(i)));
+  return row;
+}
+
+// Ids are read this many at a time as positions are asked for.
+constexpr int kWindow = 256;
+}  // namespace
+
+std::string Recordset::selectFrom(const std::string& what) const {
+  std::string sql = "SELECT " + what + " FROM " + quoteName(table_);
   if (!where_.empty()) sql += " WHERE " + where_;
-  // In plain rowid order the ids are sorted here: the database may then read them from its
-  // smallest index instead of every page of the table.
-  const bool byRowid = where_.empty() && orderBy_.empty();
-  if (!byRowid) sql += " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
-  // Dynaset texts carry their own numbers, so they are not worth keeping prepared.
-  Statement st(*db_, sql, table_, isTable_);
-  st.bindAll(params_);
-  std::vector<std::int64_t> keys;
-  keys.reserve(keys_.size());
-  while (st.step()) keys.push_back(st.int64(0));
-  if (byRowid && !std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
-  keys_ = std::move(keys);
-  keysStale_ = false;
-  rowLoaded_ = false;
+  return sql;
 }
 
-std::vector<std::int64_t>& Recordset::keys() const {
-  if (keysStale_) {
-    loadKeys();
-    positionAtStart();
-  }
-  return keys_;
+std::string Recordset::orderClause() const {
+  return " ORDER BY " + (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid";
 }
 
-void Recordset::positionAtStart() const {
+// Dynaset texts carry their own numbers, so they are not worth keeping prepared.
+bool Recordset::keepPrepared() const { return isTable_; }
+
+void Recordset::forgetKeys() const {
+  count_ = -1;
+  keys_.clear();
+  known_.clear();
+  firstRead_ = false;
+  firstKey_.reset();
+  seekKey_.reset();
   deletedHere_ = false;
-  pos_ = keys_.empty() ? -1 : 0;
+  pos_ = 0;
   rowLoaded_ = false;
+}
+
+// Before counting: whether there is a row, and the first one's id, read in one lookup.
+bool Recordset::hasRows() const {
+  if (count_ >= 0) return count_ > 0;
+  if (!firstRead_) {
+    Statement st(*db_, selectFrom("rowid") + orderClause() + " LIMIT 1", table_, keepPrepared());
+    st.bindAll(params_);
+    firstKey_.reset();
+    if (st.step()) firstKey_ = st.int64(0);
+    firstRead_ = true;
+  }
+  return firstKey_.has_value();
+}
+
+// Counts the rows; until then the cursor stands before the first row read (pos_ 0, or
+// kAtEnd after a failed seek) or on the row a seek found.
+void Recordset::ensureCounted() const {
+  if (count_ >= 0) return;
+  Statement st(*db_, selectFrom("count(*)"), table_, keepPrepared());
+  st.bindAll(params_);
+  count_ = st.step() ? static_cast<int>(st.int64(0)) : 0;
+  keys_.assign(static_cast<std::size_t>(count_), 0);
+  known_.assign(static_cast<std::size_t>(count_), 0);
+  // The first window with the count: a short list is then one snapshot, as the whole list was
+  // when every id was read at once.
+  if (count_ > 0) readWindow(0);
+  if (pos_ == kAtEnd)
+    pos_ = count_;
+  else if (!seekKey_)
+    pos_ = count_ > 0 ? 0 : -1;
+}
+
+// The recordset's order turned round (the last row first), or empty when an expression in
+// it makes that unsafe to work out.
+std::string Recordset::reversedOrder() const {
+  if (orderBy_.find_first_of("()'\"[`") != std::string::npos) return {};
+  std::string reversed;
+  std::istringstream terms(orderBy_);
+  for (std::string term; std::getline(terms, term, ',');) {
+    term.erase(term.find_last_not_of(" \t\r\n") + 1);
+    const auto blank = term.find_last_of(" \t\r\n");
+    const std::string last = blank == std::string::npos ? std::string() : upper(term.substr(blank + 1));
+    if (last == "ASC" || last == "DESC") term.erase(blank);
+    reversed += term + (last == "DESC" ? " ASC, " : " DESC, ");
+  }
+  return reversed + "rowid DESC";
+}
+
+// Reads the ids of positions first .. first + kWindow - 1. The last window is read from the
+// end of the order and a window after known ids in rowid order from the last of them, so
+// neither steps over the rows before it.
+void Recordset::readWindow(int first) const {
+  const int end = std::min(first + kWindow, count_);
+  const std::string reversed = end == count_ && first > 0 ? reversedOrder() : std::string();
+  const bool afterKnown = orderBy_.empty() && first > 0 && known_[static_cast<std::size_t>(first - 1)];
+  std::vector<Value> params = params_;
+  std::string sql;
+  if (!reversed.empty()) {
+    sql = selectFrom("rowid") + " ORDER BY " + reversed + " LIMIT ?";
+  } else if (afterKnown) {
+    sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + (where_.empty() ? "" : "(" + where_ + ") AND ") +
+          "rowid > ? ORDER BY rowid LIMIT ?";
+    params.emplace_back(keys_[static_cast<std::size_t>(first - 1)]);
+  } else {
+    sql = selectFrom("rowid") + orderClause() + " LIMIT ? OFFSET ?";
+  }
+  params.emplace_back(end - first);
+  if (reversed.empty() && !afterKnown) params.emplace_back(first);
+  Statement st(*db_, sql, table_, keepPrepared());
+  st.bindAll(params);
+  // Rows another station removed since the count read as deleted (id 0).
+  for (int n = 0; n < end - first; ++n) {
+    const auto k = static_cast<std::size_t>(reversed.empty() ? first + n : end - 1 - n);
+    const std::int64_t id = st.step() ? st.int64(0) : 0;
+    if (known_[k]) continue;
+    keys_[k] = id;
+    known_[k] = 1;
+  }
+}
+
+std::int64_t Recordset::keyAt(int index) const {
+  ensureCounted();
+  const auto i = static_cast<std::size_t>(index);
+  if (!known_[i]) readWindow(index / kWindow * kWindow);
+  return keys_[i];
+}
+
+// Every id, before a row is added at the end: the ids still to be read must keep their
+// places, which the new row would otherwise shift.
+void Recordset::readAllKeys() const {
+  ensureCounted();
+  if (std::all_of(known_.begin(), known_.end(), [](char k) { return k != 0; })) return;
+  Statement st(*db_, selectFrom("rowid") + orderClause(), table_, keepPrepared());
+  st.bindAll(params_);
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    const std::int64_t id = st.step() ? st.int64(0) : 0;
+    if (known_[k]) continue;
+    keys_[k] = id;
+    known_[k] = 1;
+  }
+}
+
+// Where the row a seek found stands: the rows before it in the index's order are counted.
+void Recordset::resolveSeek() const {
+  if (!seekKey_) return;
+  const std::int64_t id = *seekKey_;
+  // Rows before (v1, .., vk, id) in ORDER BY c1, .., ck, rowid, where Null sorts first.
+  std::string before, same;
+  std::vector<Value> params, sameParams;
+  if (!orderBy_.empty()) {
+    const std::vector<Value> row = readRow(*db_, selectRowSql_, table_, fields_, id);
+    for (const auto& c : indexColumns_) {
+      const auto f = static_cast<std::size_t>(fieldIndex(c));
+      const Value v = toStorage(table_, fields_[f], row[f], false);
+      const std::string col = quoteName(fields_[f].name);
+      if (!v.isNull()) {
+        before += (before.empty() ? "(" : " OR (") + same + (same.empty() ? "" : " AND ") + "(" + col + " < ? OR " +
+                  col + " IS NULL))";
+        params.insert(params.end(), sameParams.begin(), sameParams.end());
+        params.push_back(v);
+      }
+      same += (same.empty() ? "" : " AND ") + col + " IS ?";
+      sameParams.push_back(v);
+    }
+  }
+  before += (before.empty() ? "(" : " OR (") + same + (same.empty() ? "" : " AND ") + "rowid < ?)";
+  params.insert(params.end(), sameParams.begin(), sameParams.end());
+  params.emplace_back(id);
+  Statement st(*db_, selectFrom("count(*)") + " WHERE " + before, table_);
+  st.bindAll(params);
+  const int p = st.step() ? static_cast<int>(st.int64(0)) : 0;
+  ensureCounted();
+  const auto i = static_cast<std::size_t>(p);
+  if (p >= count_ || (known_[i] && keys_[i] != id)) {
+    // Added since the ids were counted (by this or another station): count them again.
+    forgetKeys();
+    seekKey_ = id;
+    ensureCounted();
+    notify(RecordsetChange::Reset, -1);
+  }
+  seekKey_.reset();
+  if (p >= count_) {
+    pos_ = count_;  // gone again meanwhile
+    return;
+  }
+  keys_[i] = id;
+  known_[i] = 1;
+  pos_ = p;
+}
+
+// The id under the cursor; the cursor must be on a row.
+std::int64_t Recordset::currentKey() const {
+  if (seekKey_) return *seekKey_;
+  if (count_ < 0 && pos_ == 0 && hasRows()) return *firstKey_;
+  return keyAt(pos_);
 }
 
 void Recordset::requireOpen() const { db_->requireOpen(); }
@@ -76,21 +246,9 @@ void Recordset::requireField(int position) const {
     throwError(err::ItemNotFound, "Item " + std::to_string(position) + " not found in the fields of '" + table_ + "'.");
 }
 
-namespace {
-// The stored values of the row with the given id; 3167 when it is gone.
-std::vector<Value> readRow(const Database& db, const std::string& sql, const std::string& table,
-                           const std::vector<FieldDef>& fields, std::int64_t key) {
-  Statement st(db, sql, table);
-  st.bind(1, Value(key));
-  if (!st.step()) recordDeleted(table);
-  std::vector<Value> row(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) row[i] = fromStorage(fields[i], st.column(static_cast<int>(i)));
-  return row;
-}
-}  // namespace
 
 void Recordset::loadRow() const {
-  const std::int64_t key = keys()[static_cast<std::size_t>(pos_)];
+  const std::int64_t key = currentKey();
   if (rowLoaded_ && rowKey_ == key) return;
   row_ = readRow(*db_, selectRowSql_, table_, fields_, key);
   rowKey_ = key;
@@ -106,8 +264,9 @@ std::size_t Recordset::keyIndexOf(int position) const {
 
 std::vector<Value> Recordset::rowAt(int position) const {
   requireOpen();
+  resolveSeek();
   const std::size_t k = keyIndexOf(position);
-  return readRow(*db_, selectRowSql_, table_, fields_, keys()[k]);
+  return readRow(*db_, selectRowSql_, table_, fields_, keyAt(static_cast<int>(k)));
 }
 
 Value Recordset::valueAt(int position, int column) const {
@@ -128,57 +287,81 @@ bool Recordset::beforeMove() {
   editMode_ = EditMode::None;
   rowLoaded_ = false;
   if (!deletedHere_) return false;
-  keys().erase(keys().begin() + pos_);
+  const auto i = static_cast<std::size_t>(pos_);
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+  known_.erase(known_.begin() + static_cast<std::ptrdiff_t>(i));
+  --count_;
   deletedHere_ = false;
   return true;
 }
 
 void Recordset::requireRows() const {
-  if (keys().empty()) noCurrentRecord(table_);
+  if (!hasRows()) noCurrentRecord(table_);
 }
 
-int Recordset::recordCount() const { return static_cast<int>(keys().size()) - (deletedHere_ ? 1 : 0); }
+int Recordset::recordCount() const {
+  ensureCounted();
+  return count_ - (deletedHere_ ? 1 : 0);
+}
 
-bool Recordset::bof() const { return keys().empty() || pos_ < 0; }
+bool Recordset::bof() const {
+  if (seekKey_) return false;
+  if (count_ < 0) return !hasRows();
+  return count_ == 0 || pos_ < 0;
+}
 
-bool Recordset::eof() const { return keys().empty() || pos_ >= static_cast<int>(keys().size()); }
+bool Recordset::eof() const {
+  if (seekKey_) return false;
+  if (count_ < 0) return pos_ == kAtEnd || !hasRows();
+  return count_ == 0 || pos_ >= count_;
+}
 
 void Recordset::moveFirst() {
   beforeMove();
+  seekKey_.reset();
   requireRows();
   pos_ = 0;
 }
 
 void Recordset::moveLast() {
   beforeMove();
+  seekKey_.reset();
+  ensureCounted();
   requireRows();
-  pos_ = static_cast<int>(keys().size()) - 1;
+  pos_ = count_ - 1;
 }
 
 void Recordset::moveNext() {
+  resolveSeek();
   if (beforeMove()) return;  // the following row has taken the deleted row's place
   if (eof()) noCurrentRecord(table_);
+  ensureCounted();
   ++pos_;
 }
 
 void Recordset::movePrevious() {
+  resolveSeek();
   if (beforeMove()) {
     --pos_;
     return;
   }
   if (bof()) noCurrentRecord(table_);
+  ensureCounted();
   --pos_;
 }
 
 int Recordset::absolutePosition() const {
+  resolveSeek();
   if (deletedHere_ || bof() || eof()) return -1;
   return pos_;
 }
 
 void Recordset::setAbsolutePosition(int pos) {
   beforeMove();
-  if (pos < 0 || pos >= static_cast<int>(keys().size())) {
-    pos_ = keys().empty() ? -1 : pos_;
+  seekKey_.reset();
+  ensureCounted();
+  if (pos < 0 || pos >= count_) {
+    pos_ = count_ == 0 ? -1 : pos_;
     throwError(err::InvalidArgument, "Invalid position " + std::to_string(pos) + " in '" + table_ + "'.");
   }
   pos_ = pos;
@@ -200,7 +383,7 @@ void Recordset::setIndex(const std::string& indexName) {
     orderBy_ = orderBy;
     index_ = idx.name;
     indexColumns_ = idx.columns;
-    keysStale_ = true;  // read in the index's order on first use, from the first row
+    forgetKeys();  // read in the index's order when asked for, from the first row
     notify(RecordsetChange::Reset, -1);
     return;
   }
@@ -216,29 +399,18 @@ void Recordset::seek(const Value& key) {
   const FieldDef& f = fields_[static_cast<std::size_t>(column)];
   Value stored = toStorage(table_, f, key, false);
   beforeMove();
-  std::string sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + quoteName(f.name) + " = ?1 ORDER BY " +
-                    (orderBy_.empty() ? std::string() : orderBy_ + ", ") + "rowid LIMIT 1";
+  std::string sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + quoteName(f.name) + " = ?1" +
+                    orderClause() + " LIMIT 1";
   std::optional<std::int64_t> found;
   {
     Statement st(*db_, sql, table_);
     st.bind(1, stored);
     if (st.step()) found = st.int64(0);
   }
-  noMatch_ = true;
-  pos_ = static_cast<int>(keys().size());
-  if (!found) return;
-  auto locate = [&] { return std::find(keys().begin(), keys().end(), *found); };
-  auto it = locate();
-  if (it == keys().end()) {
-    // Added since the keys were read (by this or another station): read them again.
-    loadKeys();
-    it = locate();
-    pos_ = static_cast<int>(keys().size());
-    notify(RecordsetChange::Reset, -1);
-    if (it == keys().end()) return;
-  }
-  pos_ = static_cast<int>(it - keys().begin());
-  noMatch_ = false;
+  // The found row becomes current at once; its position is worked out only when asked for.
+  seekKey_ = found;
+  noMatch_ = !found;
+  if (!found) pos_ = count_ >= 0 ? count_ : kAtEnd;
 }
 
 int Recordset::fieldIndex(const std::string& name) const {
@@ -313,7 +485,14 @@ void Recordset::update() {
   if (editMode_ == EditMode::None)
     withoutEdit(table_);
   if (editMode_ == EditMode::AddNew) {
-    keys();  // read before the new row exists, which is then added once
+    // The ids are all read before the new row exists, which then goes at their end. Ids not
+    // yet counted are read in order later, the new row among them.
+    if (count_ < 0 && !hasRows()) ensureCounted();  // no current row to keep: nothing to read
+    const bool counted = count_ >= 0;
+    if (counted) {
+      resolveSeek();
+      readAllKeys();
+    }
     std::string names, marks;
     std::vector<Value> values;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -339,9 +518,13 @@ void Recordset::update() {
       st.bindAll(values);
       st.step();
     });
-    const bool atEnd = pos_ >= static_cast<int>(keys().size());
-    keys().push_back(sqlite3_last_insert_rowid(rawHandle(*db_)));
-    if (atEnd) pos_ = static_cast<int>(keys().size());
+    if (counted) {
+      const bool atEnd = pos_ >= count_;
+      keys_.push_back(sqlite3_last_insert_rowid(rawHandle(*db_)));
+      known_.push_back(1);
+      ++count_;
+      if (atEnd) pos_ = count_;
+    }
   } else {
     std::string sets;
     std::vector<Value> values;
@@ -351,7 +534,7 @@ void Recordset::update() {
       values.push_back(pendingStore_[i]);
     }
     if (!sets.empty()) {
-      values.emplace_back(keys()[static_cast<std::size_t>(pos_)]);
+      values.emplace_back(currentKey());
       Statement st(*db_, "UPDATE " + quoteName(table_) + " SET " + sets + " WHERE rowid = ?", table_);
       st.bindAll(values);
       st.step();
@@ -364,10 +547,15 @@ void Recordset::update() {
   const bool added = editMode_ == EditMode::AddNew;
   editMode_ = EditMode::None;
   rowLoaded_ = false;
-  if (added)
+  if (!listener_) return;
+  if (added && count_ < 0) {
+    notify(RecordsetChange::Reset, -1);
+  } else if (added) {
     notify(RecordsetChange::Added, recordCount() - 1);
-  else
+  } else {
+    resolveSeek();
     notify(RecordsetChange::Edited, pos_);
+  }
 }
 
 void Recordset::cancelUpdate() {
@@ -380,8 +568,10 @@ void Recordset::cancelUpdate() {
 void Recordset::deleteCurrent() {
   requireOpen();
   editMode_ = EditMode::None;
+  resolveSeek();
+  ensureCounted();
   requireCurrent();
-  const std::int64_t id = keys()[static_cast<std::size_t>(pos_)];
+  const std::int64_t id = keyAt(pos_);
   const bool hasKey = std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.autoNumber; });
   int changed = 0;
   db_->immediate([&] {
@@ -414,14 +604,14 @@ bool Recordset::currentDeleted() const {
 void Recordset::requery() {
   requireOpen();
   editMode_ = EditMode::None;
-  loadKeys();
-  positionAtStart();
+  forgetKeys();
+  ensureCounted();  // read now: a lock or a vanished table shows here, not at a later move
   notify(RecordsetChange::Reset, -1);
 }
 
 std::int64_t Recordset::currentRowId() const {
   if (bof() || eof()) return 0;
-  return keys()[static_cast<std::size_t>(pos_)];
+  return currentKey();
 }
 
 }  // namespace tarvex::store

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "../store/RowsRead.h"
 #include "../store/TestDb.h"
 #include "orders/LineWriter.h"
 
@@ -175,6 +176,16 @@ TEST_F(LineStore, NextNumberIsHighestPlusOne) {
   db->execute("DELETE FROM Cuts WHERE Order_Num = 5 AND Num IN (5, 6)");  // lines 1, 2
   EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, 3);
   EXPECT_EQ(numbers(*db, 5), (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+// The next number comes from the order's highest, not from reading its lines.
+TEST_F(LineStore, NextNumberOfALongOrderReadsNoLines) {
+  db->immediate([&] {
+    for (int n = 1; n <= 3000; ++n) db->execute("INSERT INTO Cuts (Num, Order_Num) VALUES (?, 5)", {n});
+  });
+  std::int64_t num = 0;
+  EXPECT_LE(test::rowsRead(*db, [&] { num = addLine(db, plainLine(), entry(5)).Num; }), 10);
+  EXPECT_EQ(num, 3001);
 }
 
 TEST_F(LineStore, RefusedRowStoresNothing) {

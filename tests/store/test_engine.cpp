@@ -5,11 +5,13 @@
 #include <fstream>
 #include <thread>
 
+#include "RowsRead.h"
 #include "TestDb.h"
 #include "store/Engine.h"
 #include "store/RawHandle.h"
 
 using namespace tarvex::store;
+using tarvex::test::rowsRead;
 using tarvex::test::TestDb;
 
 namespace {
@@ -438,6 +440,147 @@ TEST(Engine, NewIndexResetsTheViews) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Reading what a step needs.
+
+namespace {
+
+void addLines(Database& db, int order, int count) {
+  db.immediate([&] {
+    for (int n = 1; n <= count; ++n)
+      db.execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (?, ?, '2024-01-01')", {n, order});
+  });
+}
+
+}  // namespace
+
+TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 2000);
+  db->immediate([&] {
+    for (int n = 1; n <= 2000; ++n) db->execute("INSERT INTO Serials (Name) VALUES (?)", {std::to_string(n)});
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int most;  // rows the step may read, well below the 2000 of the list
+  };
+  std::unique_ptr<Recordset> rs;
+  const std::vector<Case> cases = {
+      {"a list nothing shows",
+       [&] {
+         rs = db->openTable("Cuts");
+         rs->absolutePosition();
+         rs->bof();
+         rs = db->openDynaset("SELECT * FROM CUTS WHERE ORDER_NUM = 7 ORDER BY ORDER_DATE ASC");
+         rs->eof();
+       },
+       2},
+      {"the count and the first row", [&] { rs->recordCount(); rs->value("Num"); }, 300},
+      {"the last row", [&] { rs->moveLast(); rs->value("Num"); }, 300},
+      {"a seek on the key",
+       [&] {
+         rs = db->openTable("Serials");
+         rs->setIndex("PrimaryKey");
+         rs->seek(1500);
+         rs->value("Name");
+       },
+       3},
+  };
+  for (const auto& c : cases) EXPECT_LE(rowsRead(*db, c.step), c.most) << c.name;
+  EXPECT_EQ(rs->value("Name"), Value("1500"));
+}
+
+// Opening reads nothing of the file: another station's lock is met at the first read.
+TEST(Engine, OpeningReadsNothing) {
+  Database::setBusyTimeout(100);
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 3);
+  Station other(t.path());
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  auto table = db->openTable("Cuts");
+  auto lines = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = ? ORDER BY Num", {Value(7)});
+  EXPECT_EQ(errorOf([&] { lines->recordCount(); }), err::CouldNotLock);
+  other.exec("ROLLBACK");
+  Database::setBusyTimeout(10000);
+  EXPECT_EQ(lines->recordCount(), 3);
+  EXPECT_EQ(table->value("Num"), Value(1));
+}
+
+// A list longer than what is read at once: every position, move and write lands where the
+// whole list read at once would put it, in whatever order the list runs.
+TEST(Engine, LongListReadInParts) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 1000);
+  struct Case {
+    const char* sql;  // empty: the table in rowid order
+    bool descending;
+  };
+  for (const Case& c : {Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC", true},
+                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Order_Num, Num asc", false},
+                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY abs(Num) DESC", true},
+                        Case{"", false}}) {
+    SCOPED_TRACE(c.sql);
+    auto rs = *c.sql ? db->openDynaset(c.sql) : db->openTable("Cuts");
+    const int num = rs->fieldIndex("Num");
+    auto expected = [&](int p) { return c.descending ? 1000 - p : p + 1; };
+    for (int p : {999, 0, 255, 256, 511, 700, 257, 767, 768})
+      EXPECT_EQ(rs->valueAt(p, num).toInt(), expected(p)) << p;
+    rs->moveLast();
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Num"), Value(expected(998)));
+    EXPECT_EQ(rs->absolutePosition(), 998);
+  }
+
+  auto rs = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC");
+  auto numAt = [&](int p) { return rs->valueAt(p, rs->fieldIndex("Num")).toInt(); };
+  rs->setAbsolutePosition(300);
+  rs->deleteCurrent();
+  rs->moveNext();
+  EXPECT_EQ(rs->value("Num"), Value(1000 - 301));
+  EXPECT_EQ(numAt(600), 1000 - 601);  // a part not read before the delete
+  EXPECT_EQ(numAt(998), 1);           // the last part, read from the end
+  EXPECT_EQ(numAt(400), 1000 - 401);
+  rs->addNew();
+  rs->setValue("Num", 5000);  // first in the list's order, yet added at its end
+  rs->setValue("Order_Num", 7);
+  rs->update();
+  EXPECT_EQ(rs->recordCount(), 1000);
+  rs->moveLast();
+  EXPECT_EQ(rs->value("Num"), Value(5000));
+  rs->requery();
+  EXPECT_EQ(rs->value("Num"), Value(5000));
+}
+
+// A seek finds its row with one lookup; the position it then stands on is the row's place
+// in the index's order, Nulls first.
+TEST(Engine, SeekPositionFollowsTheIndexOrder) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  for (const Value& n : {Value(5), Value(), Value(3), Value(), Value(9), Value(7)})
+    db->execute("INSERT INTO Orders (Number) VALUES (?)", {n});
+  const std::vector<std::int64_t> order = {0, 0, 3, 5, 7, 9};  // Null reads as 0 here
+  auto rs = db->openTable("Orders");
+  rs->setIndex("PrimaryKey");
+  for (int p = 2; p < 6; ++p) {
+    rs->seek(order[static_cast<std::size_t>(p)]);
+    EXPECT_EQ(rs->absolutePosition(), p);
+    if (p < 5) {
+      rs->moveNext();
+      EXPECT_EQ(rs->value("Number"), Value(order[static_cast<std::size_t>(p + 1)]));
+    }
+  }
+  rs->seek(7);
+  rs->movePrevious();
+  EXPECT_EQ(rs->value("Number"), Value(5));
+  rs->seek(4);
+  EXPECT_TRUE(rs->noMatch());
+  EXPECT_TRUE(rs->eof());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Add, edit, AutoNumber.
 
 TEST(Engine, AddNewAssignsAutoNumberAndKeepsPosition) {
@@ -654,7 +797,7 @@ TEST(Engine, TableDefinitions) {
   EXPECT_TRUE(idx[0].unique);
   EXPECT_EQ(db->tableDef("Serials").indexes().at(0).name, "PrimaryKey");
   EXPECT_EQ(db->tableDef("Serials").indexes().at(0).columns, (std::vector<std::string>{"AutoNum"}));
-  EXPECT_EQ(db->tableDef("Cuts").indexes().at(0).name, "Cuts_Order_Num");
+  EXPECT_EQ(db->tableDef("Cuts").indexes().at(0).name, "Cuts_Order_Date");
   EXPECT_TRUE(db->tableDef("GlassKind").indexes().at(0).unique);
 
   db->createTable("Extra", {{"A", FieldType::Long}, {"B", FieldType::Text, 0}});

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RowsRead.h"
 #include "TestDb.h"
 #include "store/OrderNumbers.h"
 
@@ -77,6 +78,19 @@ TEST(OrderNumbers, NewOrderStepRefusesWhileTheNewestIsOpen) {
       EXPECT_EQ(choice->date, Date::today());
     }
   }
+}
+
+// The newest order is read from the end of the first index, whatever the table holds.
+TEST(OrderNumbers, NewestOrderIsOneLookup) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  db->immediate([&] {
+    for (int n = 3000; n >= 1; --n) db->execute("INSERT INTO Orders (Number, Open_Close) VALUES (?, 1)", {n});
+  });
+  OrderChoice choice;
+  EXPECT_LE(tarvex::test::rowsRead(*db, [&] { choice = openOrCreateOrder(*db); }), 30);  // schema and counters, no list
+  EXPECT_EQ(choice.number, 3001);
+  EXPECT_TRUE(choice.created);
 }
 
 TEST(OrderNumbers, NoOrderPastTheLastNumber) {

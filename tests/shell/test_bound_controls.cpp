@@ -18,6 +18,7 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "store/Engine.h"
+#include "store/RowsRead.h"
 #include "store/TestDb.h"
 
 #include <sqlite3.h>
@@ -625,6 +626,28 @@ class TestBoundControls : public QObject {
     QCOMPARE(combo->text(), QStringLiteral("פשוט"));
     QCOMPARE(grid->view()->model()->rowCount(), 3);
     QCOMPARE(grid->view()->model()->index(1, 0).data().toString(), QStringLiteral("מחוזק"));
+  }
+
+  // A data source that no control shows reads nothing when it gets its
+  // recordset; one that a grid shows counts the rows and reads those shown.
+  void onlyAShownSourceReadsAtBinding() {
+    Bench b;
+    std::string values;
+    for (int i = 1; i <= 500; ++i) values += (i > 1 ? "," : "") + std::string("('שם ") + std::to_string(i) + "')";
+    b.db.exec("INSERT INTO GlassColor (Name) VALUES " + values + ";");
+    auto db = b.open();
+    DataSource hidden(&b.window);
+    QCOMPARE(test::rowsRead(*db, [&] { hidden.setRecordset(db->openTable("GlassColor")); }), 0);
+
+    b.grid->addColumn(QStringLiteral("שם"), QStringLiteral("Name"));
+    b.show();
+    const int read = test::rowsRead(*db, [&] {
+      b.ds->setRecordset(db->openTable("GlassColor"));
+      QCoreApplication::processEvents();
+      QCOMPARE(b.cell(0, 0), QStringLiteral("שם 1"));
+    });
+    QVERIFY2(read > 0 && read < 500, qPrintable(QString::number(read)));
+    QCOMPARE(b.view()->model()->rowCount(), 500);
   }
 
   void largeTableBindsReadingOnlyTheRowsShown() {

@@ -128,11 +128,15 @@ void DBGridModel::rowsChanged(store::RecordsetChange kind, int position) {
     case K::Removed:
       if (position < 0 || position >= count_) break;
       if (pendingRow_ == position) dropPendingQuietly();
-      forgetFrom(position);
+      // The recordset has lost the row already; until the view has let go
+      // of it, the rows after it are read one place up.
+      removedAt_ = position;
       beginRemoveRows(QModelIndex(), position, position);
       --count_;
-      endRemoveRows();
+      removedAt_ = -1;
+      closeUp(position);
       if (pendingRow_ > position) --pendingRow_;
+      endRemoveRows();
       return;
     case K::Reset: break;
   }
@@ -323,8 +327,9 @@ const std::vector<store::Value>& DBGridModel::rowValues(int row) const {
   const int first = row - row % kBlock;
   const int end = std::min(first + kBlock, count_);
   for (int r = first; r < end; ++r) {
-    if (cache_.count(r)) continue;
-    std::vector<store::Value> values = source_->readRow(r);
+    const int at = removedAt_ < 0 || r < removedAt_ ? r : r == removedAt_ ? -1 : r - 1;
+    if (cache_.count(r) || at < 0) continue;
+    std::vector<store::Value> values = source_->readRow(at);
     if (values.empty()) continue;  // not kept: it may read at the next look
     while (cache_.size() >= kCachedRows && !cacheOrder_.empty()) {
       cache_.erase(cacheOrder_.front());
@@ -337,9 +342,17 @@ const std::vector<store::Value>& DBGridModel::rowValues(int row) const {
   return it == cache_.end() ? none : it->second;
 }
 
-// Rows from `row` on move when a row is removed: their cached values go.
-void DBGridModel::forgetFrom(int row) {
-  for (auto it = cache_.begin(); it != cache_.end();) it = it->first >= row ? cache_.erase(it) : std::next(it);
+// The row `row` is gone: the cached rows after it move up one place.
+void DBGridModel::closeUp(int row) {
+  std::unordered_map<int, std::vector<store::Value>> moved;
+  cacheOrder_.clear();
+  for (auto& [r, values] : cache_) {
+    if (r == row) continue;
+    const int to = r > row ? r - 1 : r;
+    cacheOrder_.push_back(to);
+    moved.emplace(to, std::move(values));
+  }
+  cache_ = std::move(moved);
 }
 
 void DBGridModel::showRow(int row) {

@@ -83,7 +83,7 @@ class DBGridModel : public QAbstractTableModel {
   const store::Value* stored(int row, int column) const;
   QString storedText(int row, int column) const;
   const std::vector<store::Value>& rowValues(int row) const;
-  void forgetFrom(int row);
+  void closeUp(int row);
   void showRow(int row);
   void dropPendingQuietly();
 
@@ -95,6 +95,7 @@ class DBGridModel : public QAbstractTableModel {
   int count_ = 0;
   bool syncQueued_ = false;
   bool rewriting_ = false;
+  int removedAt_ = -1;  // a row the recordset has removed while the view still holds it
   std::vector<int> fieldPos_;
   mutable std::unordered_map<int, std::vector<store::Value>> cache_;
   mutable std::deque<int> cacheOrder_;

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -123,10 +124,16 @@ void DataSource::setRecordset(std::unique_ptr<store::Recordset> rs) {
   lockedOut_ = false;
   countForViewers();
   emit recordsetChanged();
-  emit currentChanged(currentRow());
+  showCurrent();
 }
 
 std::shared_ptr<store::Database> DataSource::database() const { return rs_ ? rs_->database() : nullptr; }
+
+// Tells the bound controls where the recordset stands. Asking is a read of
+// the database, so a data source that no control shows does not ask.
+void DataSource::showCurrent() {
+  if (isSignalConnected(QMetaMethod::fromSignal(&DataSource::currentChanged))) emit currentChanged(currentRow());
+}
 
 void DataSource::countForViewers() {
   viewCount_ = -1;
@@ -155,7 +162,7 @@ void DataSource::refresh() {
   rs_->requery();
   lockedOut_ = false;
   emit recordsetChanged();
-  emit currentChanged(currentRow());
+  showCurrent();
 }
 
 void DataSource::close() {
@@ -289,7 +296,7 @@ void DataSource::deleteRows(std::vector<int> rows) {
   rs_->requery();
   const int count = rs_->recordCount();
   if (count > 0) rs_->setAbsolutePosition(std::clamp(rows.back(), 0, count - 1));
-  emit currentChanged(currentRow());
+  showCurrent();
   if (refused) throw *refused;
 }
 

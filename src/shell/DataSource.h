@@ -97,6 +97,7 @@ class DataSource : public QObject {
   int viewers_ = 0;
   int viewCount_ = -1;
   void countForViewers();
+  void showCurrent();
   void recordsetWritten(store::RecordsetChange kind, int position);
   mutable long long rowsRead_ = 0;
   // A row read gave up on another station's lock: every further read would wait

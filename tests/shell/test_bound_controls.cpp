@@ -1,5 +1,6 @@
 // The bound data source, grid and list over a real database file.
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,10 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "store/Engine.h"
+#include "store/RowsRead.h"
 #include "store/TestDb.h"
+
+#include <sqlite3.h>
 
 using namespace tarvex;
 
@@ -60,6 +64,8 @@ struct Bench {
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setDataSource(ds);
     lay->addWidget(grid);
+    new QAbstractItemModelTester(grid->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 &window);
   }
   std::shared_ptr<store::Database> open() const { return store::Database::open(db.path()); }
   void bindTable(const std::string& table) { ds->setRecordset(open()->openTable(table)); }
@@ -78,6 +84,13 @@ struct Bench {
     return QString::fromStdString(
         open()->scalar("SELECT group_concat(Name, '|') FROM (SELECT Name FROM " + table + " ORDER BY " + key + ")")
             .toText());
+  }
+  // The names as the grid shows them, top to bottom.
+  QString shownNames(int column = 1) const {
+    QStringList texts;
+    for (int r = 0; r < view()->model()->rowCount(); ++r)
+      if (r < grid->dataSource()->rowCount()) texts << cell(r, column);
+    return texts.join('|');
   }
   // A lookup grid as the kinds-and-colours editor has it.
   void lookupGrid(const std::string& table) {
@@ -502,6 +515,139 @@ class TestBoundControls : public QObject {
     ds->refresh();
     QTRY_COMPARE(combo->count(), 4);
     QCOMPARE(combo->text(), QStringLiteral("פשוט"));
+  }
+
+  // Writes made through the recordset by code, or through the data source,
+  // show in the grid as stored, with no reading of the rows again.
+  void everyWriteReachesTheGrid_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("edit through the recordset") << "edit" << "א|שונה|ג|ד";
+    QTest::newRow("add through the recordset") << "add" << "א|ב|ג|ד|חדש";
+    QTest::newRow("delete through the recordset") << "delete" << "א|ג|ד";
+    QTest::newRow("delete all, row by row") << "delete all" << "";
+    QTest::newRow("delete marked rows") << "delete rows" << "א|ד";
+  }
+
+  void everyWriteReachesTheGrid() {
+    QFETCH(QString, write);
+    QFETCH(QString, stored);
+    Bench b;
+    b.db.exec("INSERT INTO GlassKind (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    b.lookupGrid("GlassKind");
+    QCOMPARE(b.shownNames(), QStringLiteral("א|ב|ג|ד"));
+    store::Recordset* rs = b.ds->recordset();
+    b.ds->moveTo(1);
+
+    if (write == "edit") {
+      rs->edit();
+      rs->setValue("Name", store::Value(std::string("שונה")));
+      rs->update();
+    } else if (write == "add") {
+      rs->addNew();
+      rs->setValue("Name", store::Value(std::string("חדש")));
+      rs->update();
+    } else if (write == "delete") {
+      rs->deleteCurrent();
+    } else if (write == "delete all") {  // as the order window deletes an order's lines
+      rs->moveFirst();
+      for (int n = rs->recordCount(); n > 0; --n) {
+        rs->deleteCurrent();
+        rs->moveNext();
+      }
+    } else {
+      b.ds->deleteRows({1, 2});
+    }
+    QCOMPARE(b.names("GlassKind"), stored);
+    QCOMPARE(b.shownNames(), stored);
+    QCOMPARE(b.view()->model()->rowCount(), b.ds->rowCount() + 1);  // and the foot row
+  }
+
+  // Drawing the rows reads them where they are: the current row, and an edit
+  // open on it, stay as the program left them.
+  void drawingLeavesTheCurrentRowAndItsEdit() {
+    Bench b;
+    std::string values;
+    for (int i = 1; i <= 200; ++i) values += (i > 1 ? "," : "") + std::string("('שם ") + std::to_string(i) + "')";
+    b.db.exec("INSERT INTO KanafColor (Name) VALUES " + values + ";");
+    b.lookupGrid("KanafColor");
+    store::Recordset* rs = b.ds->recordset();
+    b.ds->moveTo(2);
+    rs->edit();
+    rs->setValue("Name", store::Value(std::string("באמצע")));
+
+    b.view()->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(b.cell(199, 1), QStringLiteral("שם 200"));
+    b.view()->scrollToTop();
+    QCoreApplication::processEvents();
+    QCOMPARE(b.cell(2, 1), QStringLiteral("שם 3"));  // the stored value, not the open edit
+    QVERIFY(rs->editing());
+    QCOMPARE(rs->absolutePosition(), 2);
+
+    rs->update();
+    QCOMPARE(b.cell(2, 1), QStringLiteral("באמצע"));
+    QCOMPARE(b.ds->currentRow(), 2);
+  }
+
+  // The bound list and grid do not read inside the signal that tells them of
+  // new rows: rows locked by another station at that moment show once the
+  // lock is gone, and nothing fails.
+  void boundControlsReadAfterTheSignal() {
+    test::TestDb db;
+    db.exec("INSERT INTO MashkofKind (Name) VALUES ('פשוט'), ('מחוזק'), ('כפול');");
+    const int timeout = store::Database::busyTimeout();
+    store::Database::setBusyTimeout(50);
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* ds = new DataSource(&window);
+    auto* combo = new DBCombo(&window);
+    auto* grid = new DBGrid(&window);
+    lay->addWidget(combo);
+    lay->addWidget(grid);
+    grid->addColumn(QStringLiteral("שם"), QStringLiteral("Name"));
+    combo->setRowSource(ds);
+    grid->setDataSource(ds);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto rs = store::Database::open(db.path())->openTable("MashkofKind");
+    QCOMPARE(rs->recordCount(), 3);
+    sqlite3* other = nullptr;
+    sqlite3_open(db.path().c_str(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ds->setRecordset(std::move(rs));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store::Database::setBusyTimeout(timeout);
+
+    QTRY_COMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(2), QStringLiteral("כפול"));
+    QCOMPARE(combo->text(), QStringLiteral("פשוט"));
+    QCOMPARE(grid->view()->model()->rowCount(), 3);
+    QCOMPARE(grid->view()->model()->index(1, 0).data().toString(), QStringLiteral("מחוזק"));
+  }
+
+  // A data source that no control shows reads nothing when it gets its
+  // recordset; one that a grid shows counts the rows and reads those shown.
+  void onlyAShownSourceReadsAtBinding() {
+    Bench b;
+    std::string values;
+    for (int i = 1; i <= 500; ++i) values += (i > 1 ? "," : "") + std::string("('שם ") + std::to_string(i) + "')";
+    b.db.exec("INSERT INTO GlassColor (Name) VALUES " + values + ";");
+    auto db = b.open();
+    DataSource hidden(&b.window);
+    QCOMPARE(test::rowsRead(*db, [&] { hidden.setRecordset(db->openTable("GlassColor")); }), 0);
+
+    b.grid->addColumn(QStringLiteral("שם"), QStringLiteral("Name"));
+    b.show();
+    const int read = test::rowsRead(*db, [&] {
+      b.ds->setRecordset(db->openTable("GlassColor"));
+      QCoreApplication::processEvents();
+      QCOMPARE(b.cell(0, 0), QStringLiteral("שם 1"));
+    });
+    QVERIFY2(read > 0 && read < 500, qPrintable(QString::number(read)));
+    QCOMPARE(b.view()->model()->rowCount(), 500);
   }
 
   void largeTableBindsReadingOnlyTheRowsShown() {

@@ -1,8 +1,11 @@
 // Every grid of the program, driven by keys and mouse as a user does: the
-// highlighted row is the data source's current row after each gesture, and
-// Tab leaves a grid for the window's next control.
+// highlighted row is the data source's current row after each gesture, Tab
+// leaves a grid for the window's next control, and a row saved by a window
+// shows as stored.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -37,7 +40,10 @@ void fillDatabase() {
   db->immediate([&] {
     for (int i = 1; i <= kRows; ++i) {
       const std::string n = std::to_string(i);
-      db->execute("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (?, 2, 2)", {Value("סדרה " + n)});
+      db->execute(
+          "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H, "
+          "Nativ_Num, Kanaf_Num) VALUES (?, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2)",
+          {Value("סדרה " + n)});
       db->execute("INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName) VALUES (?, '2024-03-01', ?, ?)",
                   {Value(i), Value(i != kRows), Value("לקוח " + n)});
       db->execute(
@@ -262,6 +268,50 @@ class TestGridGestures : public QObject {
       QVERIFY2(highlightedRows(g) == expected,
                qPrintable(what + ": highlighted " + QString::number(highlightedRows(g).size()) + " rows"));
     }
+  }
+
+  // "עדכן" saves the series being edited: its row in the list shows what is
+  // stored, and the list is not read again (a series added meanwhile by
+  // another station does not appear).
+  void savedSeriesShowsAsStored() {
+    QWidget* w = testkit::openWindow<FrSerials>();
+    DBGrid* g = gridIn(w, "DBGrid1");
+    QVERIFY(g);
+    QTRY_COMPARE(g->view()->model()->rowCount(), kRows);
+    const int nameColumn = columnOf(g, "Name");
+    const int sashColumn = columnOf(g, "Kanaf_Num");
+    auto* update = w->findChild<QPushButton*>("CmdUpdate");
+    auto* name = w->findChild<QLineEdit*>("TextName");
+    auto* sashes = w->findChild<QComboBox*>("ComboWing");
+    QVERIFY(update && name && sashes);
+    testkit::BoxAnswerer boxes(QMessageBox::Ok);
+
+    clickCell(g, 3, nameColumn);
+    QTest::mouseClick(update, Qt::LeftButton);
+    QCOMPARE(name->text(), QStringLiteral("סדרה 4"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : QStringLiteral("חלון חדש"))
+      QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    sashes->setFocus();
+    QTest::keyClick(sashes, Qt::Key_Down);
+    QTest::keyClick(sashes, Qt::Key_Down);
+    QCOMPARE(sashes->currentIndex(), 3);
+
+    OpenMyDataBase()->execute("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('מבחוץ', 1, 1)");
+    QTest::mouseClick(update, Qt::LeftButton);
+
+    QCOMPARE(QString::fromStdString(
+                 OpenMyDataBase()->scalar("SELECT Name || '|' || Kanaf_Num FROM Serials WHERE Name <> 'מבחוץ' "
+                                          "ORDER BY AutoNum LIMIT 1 OFFSET 3").toText()),
+             QStringLiteral("חלון חדש|4"));
+    QCOMPARE(g->view()->model()->index(3, nameColumn).data().toString(), QStringLiteral("חלון חדש"));
+    QCOMPARE(g->view()->model()->index(3, sashColumn).data().toString(), QStringLiteral("4"));
+    QCOMPARE(g->view()->model()->index(4, nameColumn).data().toString(), QStringLiteral("סדרה 5"));
+    QCoreApplication::processEvents();
+    QCOMPARE(g->view()->model()->rowCount(), kRows);
+    QCOMPARE(g->dataSource()->currentRow(), 3);
+    QCOMPARE(boxes.seen.texts, QStringList());
   }
 
   void tabLeavesTheGrid_data() {

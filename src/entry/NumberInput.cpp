@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "entry/KeyMoves.h"
 #include "entry/NumberText.h"
@@ -30,13 +31,13 @@ class NumberBoxBehaviour : public QObject {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (kind_ == EntryKind::OrderWindow) SelectAllText(box);
-        // The click that brings the focus would put the caret where it landed,
-        // so typing would add to the old text instead of replacing it.
-        selectOnPress_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
         break;
       case QEvent::MouseButtonPress:
-        if (!selectOnPress_) break;
-        selectOnPress_ = false;
+      case QEvent::MouseButtonDblClick:
+        // A click would put the caret where it landed, also in a box that has the
+        // focus already, and typing would add to the old text, its last digits
+        // lost to the length limit. So every click selects the whole text.
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) break;
         pressSwallowed_ = true;
         SelectAllText(box);
         return true;
@@ -49,7 +50,7 @@ class NumberBoxBehaviour : public QObject {
       case QEvent::KeyPress:
         return MoveFocusByKey(box, classicKeyCode(static_cast<QKeyEvent*>(e)));
       case QEvent::FocusOut:
-        selectOnPress_ = pressSwallowed_ = false;
+        pressSwallowed_ = false;
         if (leavesBox(e)) {
           const QString text = numberBoxTextOnLeaving(box->text(), index_, kind_);
           if (text != box->text()) box->setText(text);
@@ -63,7 +64,6 @@ class NumberBoxBehaviour : public QObject {
  private:
   int index_;
   EntryKind kind_;
-  bool selectOnPress_ = false;
   bool pressSwallowed_ = false;
 };
 

@@ -88,6 +88,9 @@ class TestKeysInWindows : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::newRow("order: width 90") << "FrOrder" << "TextNum_2" << "TextNum_0" << "90";
     QTest::newRow("order: width 180") << "FrOrder" << "TextNum_2" << "TextNum_0" << "180";
+    // The width box has the focus when the window opens; a click into it still selects.
+    QTest::newRow("order: width, focused already") << "FrOrder" << "TextNum_0" << "TextNum_0" << "180";
+    QTest::newRow("series editor: focused already") << "FrSerials" << "TextNum_2" << "TextNum_2" << "90";
     QTest::newRow("order: height hundredths") << "FrOrder" << "TextNum_0" << "TextNum_3" << "5";
     QTest::newRow("picker: width deduction") << "FormSelectSerial" << "TextNum_2" << "TextNum_0" << "180";
     QTest::newRow("picker: slat thickness") << "FormSelectSerial" << "TextNum_0" << "TextNum_4" << "90";

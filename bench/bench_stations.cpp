@@ -147,7 +147,7 @@ FrOrder* orderWindowWithSeries() {
   program();
   if (!loadedWindow<FrOrder>()) press("Order");
   FrOrder* f = loadedWindow<FrOrder>();
-  f->CmdPicSerial->click();
+  f->findChild<QPushButton*>(QStringLiteral("CmdPicSerial"))->click();
   auto* picker = loadedWindow<FormSelectSerial>();
   picker->DataSerials->moveTo(0);
   picker->CmdPic->click();
@@ -156,10 +156,10 @@ FrOrder* orderWindowWithSeries() {
 }
 
 void typeOpening(FrOrder* f) {
-  f->TextNum[0]->setText("120");
-  f->TextNum[1]->setText("50");
-  f->TextNum[2]->setText("100");
-  f->TextNum[3]->setText("00");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_0"))->setText("120");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_1"))->setText("50");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_2"))->setText("100");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_3"))->setText("00");
 }
 
 // The program started as a new process: the benchmark program run again with
@@ -232,7 +232,7 @@ void Program_LineAdded(benchmark::State& state) {
     state.PauseTiming();
     typeOpening(f);
     state.ResumeTiming();
-    f->CmdAdd->click();
+    f->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
     settle();
     state.PauseTiming();
     // The order keeps its size: the line goes again.
@@ -267,7 +267,7 @@ void Program_Print200Lines(benchmark::State& state) {
   settle();
   const QString pdf = QString::fromStdString(folder().dir + "/order.pdf");
   for (auto _ : state) {
-    f->CmdPrint->click();
+    f->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
     auto* report = loadedWindow<DataReport1>();
     if (!report || !report->exportPdf(pdf)) state.SkipWithError("no PDF");
     settle();

@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -292,21 +290,8 @@ void FormSelectSerial::Sel_Serial() {
   const orders::SeriesPick& pick = std::get<orders::SeriesPick>(plan);
   orders::LineCalc& r = orders::lineCalc();
 
-  order->LabelSerial->setText(q(pick.name));
-  order->LabelNativ->setText(q(pick.nativ));
-  order->LabelKanaf->setText(q(pick.kanaf));
   globals().CurSerialNum = pick.serialNum;
-
-  order->FrameDoorMashkof->setVisible(pick.door);
   r.IsDoorSeries = pick.door;
-  // Bring the order window forward, then put the focus into its next box.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(order->parentWidget()))
-    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-  order->activateWindow();
-  QLineEdit* next = order->TextNum[pick.door ? 4 : 0];
-  next->setFocus();
-  next->setSelection(0, static_cast<int>(next->text().length()));
-
   r.IsMonoblock = pick.monoblock;
   if (pick.monoblock) {
     r.MonoWidthCut = pick.monoWidthCut;
@@ -315,7 +300,7 @@ void FormSelectSerial::Sel_Serial() {
     if (pick.uAllowance) r.UAllowance = *pick.uAllowance;
     r.SlatThick = pick.slatThick;
   }
-  order->LabelKind->setText(q(pick.kindCaption));
+  order->showChosenSeries(pick);
 
   unloadWindow(this);
 }

@@ -294,9 +294,7 @@ void FormView::CmdOK_Click(FrOrder& order) {
   if (!order.CalcCutSizes()) return;
 
   // The series row on which the computation left DataSerial gives the counts.
-  store::Recordset* rs = order.DataSerial ? order.DataSerial->recordset() : nullptr;
-  const bool found = rs && !rs->noMatch() && order.DataSerial->currentRow() >= 0;
-  const store::Value kanaf = found ? rs->value("Kanaf_Num") : store::Value();
+  const store::Value kanaf = order.chosenSeriesSashes();
   if (kanaf.isNull()) {
     MsgBox(QStringLiteral("הסדרה שנבחרה אינה קיימת עוד בטבלת הסדרות, או שחסר בה מספר הכנפיים. "
                           "לחץ על 'בחר סדרה' ובחר סדרה מחדש."),
@@ -304,13 +302,14 @@ void FormView::CmdOK_Click(FrOrder& order) {
     return;
   }
 
+  const FrOrder::LineInputs inputs = order.lineInputs();
   std::array<std::string, 4> kinds, colors;
   for (size_t i = 0; i < 4; ++i) {
-    kinds[i] = order.DBComboKind[i]->text().toStdString();
-    colors[i] = order.DBComboColor[i]->text().toStdString();
+    kinds[i] = inputs.kinds[i].toStdString();
+    colors[i] = inputs.colours[i].toStdString();
   }
   const orders::LinePreview values =
-      orders::previewOfCalculation(orders::lineCalc().CutSizes, order.LabelSerial->text().toStdString(), kinds,
+      orders::previewOfCalculation(orders::lineCalc().CutSizes, inputs.series.toStdString(), kinds,
                                    colors, kanaf.toDouble(), decimalSeparator());
 
   FormView* view = tarvex::window<FormView>();
@@ -321,8 +320,8 @@ void FormView::CmdOK_Click(FrOrder& order) {
 }
 
 void FormView::CmdView_Click(FrOrder& order) {
-  store::Recordset* rs = order.DataAllCuts ? order.DataAllCuts->recordset() : nullptr;
-  if (!rs || rs->recordCount() <= 0 || order.DataAllCuts->currentRow() < 0 || rs->currentDeleted()) return;
+  const store::Recordset* rs = order.currentLine();
+  if (!rs) return;
 
   std::vector<store::Value> columns;
   const int n = static_cast<int>(rs->fields().size());

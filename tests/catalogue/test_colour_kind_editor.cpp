@@ -16,6 +16,7 @@
 #include "shell/DataSource.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using store::Value;
@@ -183,7 +184,7 @@ class TestColourKindEditor : public QObject {
     testkit::settle();
     FrOrder* order = window<FrOrder>();
     showChild(order);
-    QVERIFY(order->DBComboColor[0]->findText(QStringLiteral("שמפניה")) >= 0);
+    QVERIFY(testkit::named<DBCombo>(order, "DBComboColor_0")->findText(QStringLiteral("שמפניה")) >= 0);
     QCOMPARE(names("MashkofColor"), QStringLiteral("שמפניה"));
   }
 };

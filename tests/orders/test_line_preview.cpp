@@ -11,6 +11,7 @@
 #include "orders/FormView.h"
 #include "shell/DBCombo.h"
 #include "shell/DataSource.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -58,15 +59,15 @@ class TestLinePreview : public QObject {
     globals().CurSerialNum = serial;
     lineCalc().IsDoorSeries = door;
     lineCalc().IsMonoblock = false;
-    order_->LabelSerial->setText(name);
-    order_->FrameDoorMashkof->setVisible(door);
+    testkit::named<QLabel>(order_, "LabelSerial")->setText(name);
+    testkit::named<QFrame>(order_, "FrameDoorMashkof")->setVisible(door);
   }
 
   void setOpening(const char* width, const char* height) {
-    order_->TextNum[0]->setText(QString::fromLatin1(width));
-    order_->TextNum[1]->setText(QStringLiteral("00"));
-    order_->TextNum[2]->setText(QString::fromLatin1(height));
-    order_->TextNum[3]->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_0")->setText(QString::fromLatin1(width));
+    testkit::named<QLineEdit>(order_, "TextNum_1")->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_2")->setText(QString::fromLatin1(height));
+    testkit::named<QLineEdit>(order_, "TextNum_3")->setText(QStringLiteral("00"));
   }
 
   // A stored line of order 1, added on another day.
@@ -92,7 +93,7 @@ class TestLinePreview : public QObject {
         " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         v);
     order_->GetOrderAllCuts(1);
-    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+    QTRY_VERIFY(testkit::named<DataSource>(order_, "DataAllCuts")->currentRow() >= 0);
   }
 
   // Runs "הצג שורה", checking the window while it waits.
@@ -153,8 +154,8 @@ class TestLinePreview : public QObject {
     QCOMPARE(texts(view->LabelHeight), (QStringList{"120", "115", "105", "114"}));
     QCOMPARE(texts(view->LabelCount), (QStringList{"2", "6", "3", "3"}));
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(view->LabelKind[i]->text(), order_->DBComboKind[i]->text());
-      QCOMPARE(view->LabelColor[i]->text(), order_->DBComboColor[i]->text());
+      QCOMPARE(view->LabelKind[i]->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboKind_%1").arg(i))->text());
+      QCOMPARE(view->LabelColor[i]->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboColor_%1").arg(i))->text());
     }
     QCOMPARE(view->LabelKind[2]->text(), QStringLiteral("סוג 2"));
     QCOMPARE(view->LabelColor[3]->text(), QStringLiteral("צבע 3"));
@@ -164,8 +165,8 @@ class TestLinePreview : public QObject {
     const std::int16_t serial = addSeries("דלת 2000", 3, 8, "d2000");
     chooseSeries(serial, QStringLiteral("דלת 2000"), true);
     setOpening("100", "210");
-    order_->TextNum[4]->setText(QStringLiteral("4"));
-    order_->TextNum[5]->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_4")->setText(QStringLiteral("4"));
+    testkit::named<QLineEdit>(order_, "TextNum_5")->setText(QStringLiteral("00"));
     FormView::CmdOK_Click(*order_);
     FormView* view = loadedWindow<FormView>();
     QVERIFY(view);
@@ -194,7 +195,7 @@ class TestLinePreview : public QObject {
     storeLine(QString(), false);
     fixture::sql("UPDATE Cuts SET Name = NULL");
     order_->GetOrderAllCuts(1);
-    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+    QTRY_VERIFY(testkit::named<DataSource>(order_, "DataAllCuts")->currentRow() >= 0);
     viewStoredLine([](FormView* v) {
       QCOMPARE(v->LabelName->text(), QString());
       for (int i = 0; i < 4; ++i) {

@@ -16,6 +16,7 @@
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/Windows.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using store::Value;
@@ -199,9 +200,9 @@ class TestOrderSearch : public QObject {
     QFETCH(bool, doubleClick);
     addTwelveOrders();
     FrOrder* order = orderWindowOn(12);
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("12"));
-    order->TextCustomerName->setText(QStringLiteral("טקסט שלא נשמר"));
-    order->TextCustomerTel->setText(QStringLiteral("999"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("12"));
+    testkit::named<QLineEdit>(order, "TextCustomerName")->setText(QStringLiteral("טקסט שלא נשמר"));
+    testkit::named<QLineEdit>(order, "TextCustomerTel")->setText(QStringLiteral("999"));
     const std::string before = storedState();
 
     whileModal([doubleClick](FormFindOrder* dlg) {
@@ -220,12 +221,12 @@ class TestOrderSearch : public QObject {
     QVERIFY(!loadedWindow<FormFindOrder>());
     QCOMPARE(globals().CurOrderNum, std::int16_t(5));
     QCOMPARE(loadedWindow<FrOrder>(), order);
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("5"));
-    QCOMPARE(order->TextCustomerName->text(), QStringLiteral("לקוח 5"));
-    QCOMPARE(order->TextCustomerAddress->text(), QStringLiteral("רחוב 5"));
-    QCOMPARE(order->TextCustomerTel->text(), QStringLiteral("050-5"));
-    QCOMPARE(order->LabelLinesInOrder->text(), QStringLiteral("2"));
-    QCOMPARE(order->DataAllCuts->rowCount(), 2);
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerName")->text(), QStringLiteral("לקוח 5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerAddress")->text(), QStringLiteral("רחוב 5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerTel")->text(), QStringLiteral("050-5"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<DataSource>(order, "DataAllCuts")->rowCount(), 2);
     QCOMPARE(storedState(), before);  // order 5 stays closed, order 12 keeps its customer
   }
 
@@ -241,8 +242,8 @@ class TestOrderSearch : public QObject {
     testkit::settle();
     FrOrder* order = loadedWindow<FrOrder>();
     QVERIFY(order && order->isVisible());
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("3"));
-    QCOMPARE(order->DataAllCuts->rowCount(), 3);
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("3"));
+    QCOMPARE(testkit::named<DataSource>(order, "DataAllCuts")->rowCount(), 3);
     QCOMPARE(globals().CurOrderNum, std::int16_t(3));
   }
 
@@ -256,8 +257,8 @@ class TestOrderSearch : public QObject {
     QFETCH(bool, closeBox);
     addTwelveOrders();
     FrOrder* order = orderWindowOn(12);
-    order->TextCustomerName->setText(QStringLiteral("עדיין מוקלד"));
-    order->LabelLinesInOrder->setText(QString());
+    testkit::named<QLineEdit>(order, "TextCustomerName")->setText(QStringLiteral("עדיין מוקלד"));
+    testkit::named<QLabel>(order, "LabelLinesInOrder")->setText(QString());
     const std::string before = storedState();
     whileModal([closeBox](FormFindOrder* dlg) {
       clickRow(dlg->DBGrid1, 4);
@@ -271,9 +272,9 @@ class TestOrderSearch : public QObject {
     testkit::settle();
     QVERIFY(!loadedWindow<FormFindOrder>());
     QCOMPARE(globals().CurOrderNum, std::int16_t(12));
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("12"));
-    QCOMPARE(order->TextCustomerName->text(), QStringLiteral("עדיין מוקלד"));
-    QCOMPARE(order->LabelLinesInOrder->text(), QStringLiteral("3"));  // counted again for the same order
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("12"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerName")->text(), QStringLiteral("עדיין מוקלד"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(), QStringLiteral("3"));  // counted again for the same order
     QCOMPARE(storedState(), before);
   }
 

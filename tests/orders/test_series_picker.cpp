@@ -12,6 +12,7 @@
 #include "orders/FormSelectSerial.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -225,25 +226,25 @@ class TestSeriesPicker : public QObject {
     seedMonoblockFields();
     const orders::LineCalc before = lineCalc();
     lineCalc().IsMonoblock = true;
-    order_->LabelKind->setText(QStringLiteral("מונו בלוק : 30"));
+    testkit::named<QLabel>(order_, "LabelKind")->setText(QStringLiteral("מונו בלוק : 30"));
     FormSelectSerial* w = openPicker();
     w->CmdPic->click();
 
-    QCOMPARE(order_->LabelSerial->text(), QStringLiteral("חלון 7000"));
-    QCOMPARE(order_->LabelNativ->text(), QStringLiteral("2"));
-    QCOMPARE(order_->LabelKanaf->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QStringLiteral("חלון 7000"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelNativ")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKanaf")->text(), QStringLiteral("2"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(1));
-    QVERIFY(order_->FrameDoorMashkof->isHidden());
+    QVERIFY(testkit::named<QFrame>(order_, "FrameDoorMashkof")->isHidden());
     QVERIFY(!lineCalc().IsDoorSeries);
     QVERIFY(!lineCalc().IsMonoblock);
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     QCOMPARE(lineCalc().MonoWidthCut, before.MonoWidthCut);
     QCOMPARE(lineCalc().MonoHeightCut, before.MonoHeightCut);
     QCOMPARE(lineCalc().UThick, before.UThick);
     QCOMPARE(lineCalc().UAllowance, before.UAllowance);
     QCOMPARE(lineCalc().SlatThick, before.SlatThick);
-    QCOMPARE(order_->window()->focusWidget(), order_->TextNum[0]);
-    QCOMPARE(order_->TextNum[0]->selectedText(), order_->TextNum[0]->text());
+    QCOMPARE(order_->window()->focusWidget(), testkit::named<QLineEdit>(order_, "TextNum_0"));
+    QCOMPARE(testkit::named<QLineEdit>(order_, "TextNum_0")->selectedText(), testkit::named<QLineEdit>(order_, "TextNum_0")->text());
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
   }
 
@@ -256,15 +257,15 @@ class TestSeriesPicker : public QObject {
       fixture::sql("DELETE FROM Serials");
       fixture::sql("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num, Sign) VALUES ('ס', 1, 2, ?)",
                    {c.sign ? store::Value(c.sign) : store::Value()});
-      order_->FrameDoorMashkof->setVisible(!c.door);
+      testkit::named<QFrame>(order_, "FrameDoorMashkof")->setVisible(!c.door);
       FormSelectSerial* w = openPicker();
       QVERIFY(w);
       w->CmdPic->click();
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       const QString what = c.sign ? QString::fromLatin1(c.sign) : QStringLiteral("Null");
-      QVERIFY2(order_->FrameDoorMashkof->isVisible() == c.door, qPrintable(what));
+      QVERIFY2(testkit::named<QFrame>(order_, "FrameDoorMashkof")->isVisible() == c.door, qPrintable(what));
       QVERIFY2(lineCalc().IsDoorSeries == c.door, qPrintable(what));
-      QLineEdit* box = order_->TextNum[c.door ? 4 : 0];
+      QLineEdit* box = testkit::named<QLineEdit>(order_, QStringLiteral("TextNum_%1").arg(c.door ? 4 : 0));
       QVERIFY2(order_->window()->focusWidget() == box, qPrintable(what));
       QCOMPARE(box->selectedText(), box->text());
     }
@@ -284,7 +285,7 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(r.UThick, Tagged(std::string("6.5")));
     QCOMPARE(r.UAllowance, Tagged(12.7));
     QCOMPARE(r.SlatThick, Tagged(4.5));
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונו בלוק : 10"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("מונו בלוק : 10"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(2));
 
     w = openPicker();
@@ -302,7 +303,7 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(r.UThick, Tagged(std::string("5.3")));
     QCOMPARE(r.UAllowance, Tagged(10.3));
     QCOMPARE(r.SlatThick, Tagged(4.05));
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
     QVERIFY(!r.IsDoorSeries);
   }
 
@@ -322,7 +323,7 @@ class TestSeriesPicker : public QObject {
         w->CmdPic->click();
       }
       QCOMPARE(globals().CurSerialNum, std::int16_t(2));
-      QCOMPARE(order_->LabelSerial->text(), QStringLiteral("דלת 2000"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QStringLiteral("דלת 2000"));
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
     }
     // Other keys in the grid are the grid's.
@@ -343,8 +344,8 @@ class TestSeriesPicker : public QObject {
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       QCOMPARE(globals().CurSerialNum, std::int16_t(0));
       QVERIFY(!lineCalc().IsMonoblock);
-      QCOMPARE(order_->LabelSerial->text(), QString());
-      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     }
   }
 
@@ -410,8 +411,8 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(globals().CurSerialNum, std::int16_t(0));
     QVERIFY(!lineCalc().IsMonoblock);
     if (order_) {
-      QCOMPARE(order_->LabelSerial->text(), QString());
-      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     }
     if (badBox >= 0) QCOMPARE(w->focusWidget(), w->TextNum[badBox]);
   }

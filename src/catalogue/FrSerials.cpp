@@ -17,6 +17,7 @@
 #include "entry/NumberText.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -70,20 +71,10 @@ void FrSerials::buildControls() {
   DataGrid->setObjectName(QStringLiteral("DataGrid"));
   DBGrid1 = new DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("כל הסדרות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->setDataSource(DataGrid);
-  DBGrid1->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
-  DBGrid1->addColumn(QStringLiteral("מס.  נתיב"), QStringLiteral("Nativ_Num"));
-  DBGrid1->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  for (const char* field : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
-                            "Nativ_Num", "Kanaf_Num"})
-    DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 110);
-  DBGrid1->setColumnWidth(1, 110);
-  DBGrid1->setColumnWidth(2, 380);
+  setUpListGrid(*DBGrid1, DataGrid, QStringLiteral("כל הסדרות"),
+                {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
+                {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
+                 "Kanaf_Num"});
 
   // The commands beside the grid.
   CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);

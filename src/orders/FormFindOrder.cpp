@@ -16,6 +16,7 @@
 #include "shell/CommandButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -85,24 +86,13 @@ void FormFindOrder::buildControls() {
   DataOrders->setObjectName(QStringLiteral("DataOrders"));
   DBGrid1 = new DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("הזמנות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->setDataSource(DataOrders);
-  struct Column {
-    const char* caption;
-    const char* field;
-    int width;
-  };
-  const Column orderColumns[] = {{"מס' טלפון", "CustomerTel", 140}, {"כתובת", "CustomerAddress", 230},
-                                 {"שם לקוח", "CustomerName", 220},  {"תאריך הזמנה", "Order_Date", 130},
-                                 {"מס' הזמנה", "Number", 100}};
-  for (const Column& c : orderColumns) {
-    const int column = DBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
-    DBGrid1->setColumnWidth(column, c.width);
-  }
-  DBGrid1->addColumn(QStringLiteral("Open_Close"), QStringLiteral("Open_Close"), false);
+  setUpListGrid(*DBGrid1, DataOrders, QStringLiteral("הזמנות"),
+                {{"מס' טלפון", "CustomerTel", 140},
+                 {"כתובת", "CustomerAddress", 230},
+                 {"שם לקוח", "CustomerName", 220},
+                 {"תאריך הזמנה", "Order_Date", 130},
+                 {"מס' הזמנה", "Number", 100}},
+                {"Open_Close"});
   DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
   DataOrdersBar = DataOrders->createNavigator(this);
@@ -112,22 +102,11 @@ void FormFindOrder::buildControls() {
   DataCuts->setObjectName(QStringLiteral("DataCuts"));
   DBGrid2 = new DBGrid(this);
   DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-  DBGrid2->setCaption(QStringLiteral("פריטים בהזמנה"));
-  DBGrid2->setAllowAddNew(false);
-  DBGrid2->setAllowUpdate(false);
-  DBGrid2->setAllowDelete(false);
-  DBGrid2->setDataSource(DataCuts);
-  const Column lineColumns[] = {
-      {"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}};
-  for (const Column& c : lineColumns) {
-    const int column = DBGrid2->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
-    DBGrid2->setColumnWidth(column, c.width);
-  }
-  for (const char* field : {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W",
-                            "Reshet_H", "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color",
-                            "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color",
-                            "Reshet_Count"})
-    DBGrid2->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
+  setUpListGrid(*DBGrid2, DataCuts, QStringLiteral("פריטים בהזמנה"),
+                {{"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}},
+                {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
+                 "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count",
+                 "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});
   DBGrid2->view()->horizontalHeader()->setStretchLastSection(true);
   DBGrid2->setFixedSize(kLinesWidth, 210);
   DataCutsBar = DataCuts->createNavigator(this);

@@ -21,6 +21,7 @@
 #include "orders/SeriesPick.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -77,22 +78,13 @@ void FormSelectSerial::buildControls() {
   // The list of series, right-hand part.
   DBGrid1 = new DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("סדרות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
-  DBGrid1->addColumn(QStringLiteral("מס. נתיב"), QStringLiteral("Nativ_Num"));
-  DBGrid1->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  DBGrid1->addColumn(QStringLiteral("Mashkof_H"), QStringLiteral("Kind"), false);
-  for (const char* field : {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
-                            "Kanaf_Num"})
-    DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 70);
-  DBGrid1->setColumnWidth(1, 70);
-  DBGrid1->setColumnWidth(2, 210);
+  setUpListGrid(*DBGrid1, DataSerials, QStringLiteral("סדרות"),
+                {{"מס. כנף", "Kanaf_Num", 70},
+                 {"מס. נתיב", "Nativ_Num", 70},
+                 {"שם סדרה", "Name", 210},
+                 {"Mashkof_H", "Kind", 0, "", false}},
+                {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
   DBGrid1->setMinimumWidth(400);
-  DBGrid1->setDataSource(DataSerials);
   connectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
   connectGuarded(DBGrid1, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
                  QStringLiteral("בחר"));

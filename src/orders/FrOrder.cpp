@@ -29,6 +29,7 @@
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/ShortDate.h"
@@ -418,24 +419,15 @@ void FrOrder::buildControls() {
 
   // The line list: five visible columns, read from the right as line number,
   // window kind, series, opening width, opening height.
-  ui_->GridLines->setDataSource(ui_->DataAllCuts);
-  ui_->GridLines->setCaption(QStringLiteral("שורות בהזמנה"));
-  ui_->GridLines->setAllowAddNew(false);
-  ui_->GridLines->setAllowUpdate(false);
-  ui_->GridLines->setAllowDelete(false);
-  const QString fixed2 = QStringLiteral("0.00");
-  ui_->GridLines->addColumn(QStringLiteral("גובה פתח"), QStringLiteral("MYHeight"), true, fixed2);
-  ui_->GridLines->addColumn(QStringLiteral("רוחב פתח"), QStringLiteral("MyWidth"), true, fixed2);
-  ui_->GridLines->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  ui_->GridLines->addColumn(QStringLiteral("סוג חלון"), QStringLiteral("Kind"));
-  ui_->GridLines->addColumn(QStringLiteral("מס' "), QStringLiteral("Num"));
-  for (const char* f : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
-                        "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color",
-                        "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind",
-                        "Reshet_Color", "Reshet_Count"})
-    ui_->GridLines->addColumn(QString::fromLatin1(f), QString::fromLatin1(f), false);
-  ui_->GridLines->setColumnWidth(2, 170);
-  ui_->GridLines->setColumnWidth(3, 170);
+  setUpListGrid(*ui_->GridLines, ui_->DataAllCuts, QStringLiteral("שורות בהזמנה"),
+                {{"גובה פתח", "MYHeight", 0, "0.00"},
+                 {"רוחב פתח", "MyWidth", 0, "0.00"},
+                 {"שם סדרה", "Name", 170},
+                 {"סוג חלון", "Kind", 170},
+                 {"מס' ", "Num"}},
+                {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Mashof_Kind",
+                 "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count", "Glass_Kind",
+                 "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});
   // The grid reads right to left like the window, so its first column would
   // stand at the right: show the five in reverse, number at the right edge.
   QHeaderView* columns = ui_->GridLines->view()->horizontalHeader();

@@ -250,7 +250,7 @@ void Program_FindOrderAndLoad(benchmark::State& state) {
     FormFindOrder* find = window<FormFindOrder>();
     find->show();
     settle();
-    find->DataOrders->moveTo(row++ % 2 ? 16001 : 16000);
+    find->findChild<DataSource*>(QStringLiteral("DataOrders"))->moveTo(row++ % 2 ? 16001 : 16000);
     find->Get_Order();  // what its timer runs 100 ms after the move
     settle();
     find->Sel_Order();  // "טען הזמנה"

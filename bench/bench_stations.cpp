@@ -149,8 +149,8 @@ FrOrder* orderWindowWithSeries() {
   FrOrder* f = loadedWindow<FrOrder>();
   f->findChild<QPushButton*>(QStringLiteral("CmdPicSerial"))->click();
   auto* picker = loadedWindow<FormSelectSerial>();
-  picker->DataSerials->moveTo(0);
-  picker->CmdPic->click();
+  picker->findChild<DataSource*>(QStringLiteral("DataSerials"))->moveTo(0);
+  picker->findChild<QPushButton*>(QStringLiteral("CmdPic"))->click();
   settle();
   return f;
 }

@@ -58,9 +58,9 @@ class TestOrderRoad : public QObject {
     QTest::mouseClick(testkit::named<QPushButton>(w, "CmdPicSerial"), Qt::LeftButton);
     FormSelectSerial* p = loadedWindow<FormSelectSerial>();
     if (!p || !p->isVisible()) return nullptr;
-    QAbstractItemModel* m = p->DBGrid1->view()->model();
+    QAbstractItemModel* m = testkit::named<DBGrid>(p, "DBGrid1")->view()->model();
     for (int r = 0; r < m->rowCount(); ++r)
-      if (m->data(m->index(r, 2)).toString() == series) p->DataSerials->moveTo(r);
+      if (m->data(m->index(r, 2)).toString() == series) testkit::named<DataSource>(p, "DataSerials")->moveTo(r);
     return p;
   }
 
@@ -120,7 +120,7 @@ class TestOrderRoad : public QObject {
 
     // A plain line of 120.50 x 100.
     QVERIFY(openPicker(w, QStringLiteral("סדרה 7000")));
-    QTest::mouseClick(loadedWindow<FormSelectSerial>()->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(loadedWindow<FormSelectSerial>(), "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
     QCOMPARE(testkit::named<QLabel>(w, "LabelSerial")->text(), QStringLiteral("סדרה 7000"));
     QCOMPARE(testkit::named<QLabel>(w, "LabelKind")->text(), QStringLiteral("רגיל"));
@@ -137,12 +137,12 @@ class TestOrderRoad : public QObject {
     // A monoblock line of the third kind: its 21-character kind is stored as 20.
     FormSelectSerial* p = openPicker(w, QStringLiteral("סדרה 7000"));
     QVERIFY(p);
-    p->CheckKind->click();
-    p->ComboMonoBlock->setFocus();
-    QTest::keyClick(p->ComboMonoBlock, Qt::Key_Down);
-    QTest::keyClick(p->ComboMonoBlock, Qt::Key_Down);
-    QCOMPARE(p->TextNum[2]->text(), QStringLiteral("20"));
-    QTest::mouseClick(p->CmdPic, Qt::LeftButton);
+    testkit::named<QCheckBox>(p, "CheckKind")->click();
+    testkit::named<QComboBox>(p, "ComboMonoBlock")->setFocus();
+    QTest::keyClick(testkit::named<QComboBox>(p, "ComboMonoBlock"), Qt::Key_Down);
+    QTest::keyClick(testkit::named<QComboBox>(p, "ComboMonoBlock"), Qt::Key_Down);
+    QCOMPARE(testkit::named<QLineEdit>(p, "TextNum_2")->text(), QStringLiteral("20"));
+    QTest::mouseClick(testkit::named<QPushButton>(p, "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
     QCOMPARE(testkit::named<QLabel>(w, "LabelKind")->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
     typeOpening(w, "120", "00", "150");
@@ -152,7 +152,7 @@ class TestOrderRoad : public QObject {
 
     // A door line: the door-frame box shows and takes the focus first.
     QVERIFY(openPicker(w, QStringLiteral("דלת 9000")));
-    QTest::mouseClick(loadedWindow<FormSelectSerial>()->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(loadedWindow<FormSelectSerial>(), "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
     QVERIFY(testkit::named<QFrame>(w, "FrameDoorMashkof")->isVisible());
     QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_4")));

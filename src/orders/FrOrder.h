@@ -61,14 +61,8 @@ class FrOrder : public QWidget {
   // lines, no current row, or the row was deleted).
   const store::Recordset* currentLine() const;
 
-  // ---- Event handlers ------------------------------------------------------
-  void Form_Load();
+  // ---- Buttons ---------------------------------------------------------------
   void Command2_Click();       // "סיום"
-  void Timer1_Timer();
-  void DataAllCuts_Validate();
-  void TextNum_GotFocus(int Index);
-  void TextNum_KeyDown(int Index, int KeyCode);
-  void TextNum_LostFocus(int Index);
   void CmdAdd_Click();         // "הוסף להזמנה"
   void CmdClear1_Click();      // "נקה"
   void CmdDel_Click();         // "מחק שורה"
@@ -76,12 +70,20 @@ class FrOrder : public QWidget {
   void CmdOpenOrder_Click();   // "הזמנה חדשה"
   void CmdCloseOrder_Click();  // "סגור הזמנה"
   void CmdPrint_Click();       // "הדפס הזמנה"
-  void CmdPicSerial_Click();   // "בחר סדרה"
   void CmdOK_Click();          // "קדם חישוב"
-  void CmdView_Click();        // "הצג שורה"
 
  private:
   struct Ui;  // the controls, each found by its objectName
+
+  // ---- Event handlers ------------------------------------------------------
+  void Form_Load();
+  void Timer1_Timer();
+  void DataAllCuts_Validate();
+  void TextNum_GotFocus(int Index);
+  void TextNum_KeyDown(int Index, int KeyCode);
+  void TextNum_LostFocus(int Index);
+  void CmdPicSerial_Click();   // "בחר סדרה"
+  void CmdView_Click();        // "הצג שורה"
 
   void buildControls();
   void resetOpeningBoxes();

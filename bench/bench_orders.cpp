@@ -168,7 +168,7 @@ void BM_LoadOrderWindow_Order200(benchmark::State& state) {
     w->resize(1280, 900);
     w->show();
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(w->LabelLinesInOrder->text());
+    benchmark::DoNotOptimize(w->findChild<QLabel*>(QStringLiteral("LabelLinesInOrder"))->text());
     state.PauseTiming();
     unloadWindow(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -128,19 +128,19 @@ FrOrder* orderWindowWithSeries() {
   program();
   if (!loadedWindow<FrOrder>()) press("Order");
   FrOrder* f = loadedWindow<FrOrder>();
-  f->CmdPicSerial->click();
+  f->findChild<QPushButton*>(QStringLiteral("CmdPicSerial"))->click();
   auto* picker = loadedWindow<FormSelectSerial>();
-  picker->DataSerials->moveTo(0);
-  picker->CmdPic->click();
+  picker->findChild<DataSource*>(QStringLiteral("DataSerials"))->moveTo(0);
+  picker->findChild<QPushButton*>(QStringLiteral("CmdPic"))->click();
   settle();
   return f;
 }
 
 void typeOpening(FrOrder* f) {
-  f->TextNum[0]->setText("120");
-  f->TextNum[1]->setText("50");
-  f->TextNum[2]->setText("100");
-  f->TextNum[3]->setText("00");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_0"))->setText("120");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_1"))->setText("50");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_2"))->setText("100");
+  f->findChild<QLineEdit*>(QStringLiteral("TextNum_3"))->setText("00");
 }
 
 // The program started as a new process: the benchmark program run again with
@@ -204,7 +204,7 @@ void Program_LineAdded(benchmark::State& state) {
     state.PauseTiming();
     typeOpening(f);
     state.ResumeTiming();
-    f->CmdAdd->click();
+    f->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
     settle();
     state.PauseTiming();
     // The order keeps its size: the line goes again.
@@ -222,7 +222,7 @@ void Program_FindOrderAndLoad(benchmark::State& state) {
     FormFindOrder* find = window<FormFindOrder>();
     find->show();
     settle();
-    find->DataOrders->moveTo(row++ % 2 ? 16001 : 16000);
+    find->findChild<DataSource*>(QStringLiteral("DataOrders"))->moveTo(row++ % 2 ? 16001 : 16000);
     find->Get_Order();  // what its timer runs 100 ms after the move
     settle();
     find->Sel_Order();  // "טען הזמנה"
@@ -239,7 +239,7 @@ void Program_Print200Lines(benchmark::State& state) {
   settle();
   const QString pdf = QString::fromStdString(folder().dir + "/order.pdf");
   for (auto _ : state) {
-    f->CmdPrint->click();
+    f->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
     auto* report = loadedWindow<DataReport1>();
     if (!report || !report->exportPdf(pdf)) state.SkipWithError("no PDF");
     settle();

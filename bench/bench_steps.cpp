@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -49,6 +50,11 @@ using namespace tarvex;
 using namespace tarvex::bench;
 
 namespace {
+
+// A window's button by its name, as the user's tools find it.
+QAbstractButton* button(QWidget* window, const char* name) {
+  return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
 
 constexpr int kRowsShown = 25;  // rows a list shows at once
 const std::vector<int> kLongOrders = {10, 1000, 10000};
@@ -164,19 +170,18 @@ const std::map<std::string, Step>& steps() {
        {[](const std::string& size, int) {
           FrOrder* f = orderWindow(size);
           if (!globals().CurSerialNum) {
-            f->CmdPicSerial->click();
+            button(f, "CmdPicSerial")->click();
             auto* picker = loadedWindow<FormSelectSerial>();
-            picker->DataSerials->moveTo(0);
-            picker->CmdPic->click();
+            picker->findChild<DataSource*>(QStringLiteral("DataSerials"))->moveTo(0);
+            button(picker, "CmdPic")->click();
             settle();
           }
-          f->TextNum[0]->setText("120");
-          f->TextNum[1]->setText("50");
-          f->TextNum[2]->setText("100");
-          f->TextNum[3]->setText("00");
+          const char* typed[] = {"120", "50", "100", "00"};
+          for (int i = 0; i < 4; ++i)
+            f->findChild<QLineEdit*>(QStringLiteral("TextNum_%1").arg(i))->setText(QString::fromLatin1(typed[i]));
         },
         [](const std::string&, int) {
-          loadedWindow<FrOrder>()->CmdAdd->click();
+          button(loadedWindow<FrOrder>(), "CmdAdd")->click();
           settle();
         },
         dropNewestLine}},
@@ -196,7 +201,7 @@ const std::map<std::string, Step>& steps() {
           unload<FormSelectSerial>();
         },
         [](const std::string&, int) {
-          loadedWindow<FrOrder>()->CmdPicSerial->click();
+          button(loadedWindow<FrOrder>(), "CmdPicSerial")->click();
           settle();
         },
         [](const std::string&, int) { unload<FormSelectSerial>(); }}},

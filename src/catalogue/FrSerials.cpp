@@ -18,6 +18,7 @@
 #include "entry/NumberText.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -86,20 +87,10 @@ void FrSerials::buildControls() {
   ui_->DataGrid->setObjectName(QStringLiteral("DataGrid"));
   ui_->seriesGrid = new DBGrid(this);
   ui_->seriesGrid->setObjectName(QStringLiteral("DBGrid1"));
-  ui_->seriesGrid->setCaption(QStringLiteral("כל הסדרות"));
-  ui_->seriesGrid->setAllowAddNew(false);
-  ui_->seriesGrid->setAllowUpdate(false);
-  ui_->seriesGrid->setAllowDelete(false);
-  ui_->seriesGrid->setDataSource(ui_->DataGrid);
-  ui_->seriesGrid->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
-  ui_->seriesGrid->addColumn(QStringLiteral("מס.  נתיב"), QStringLiteral("Nativ_Num"));
-  ui_->seriesGrid->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  for (const char* field : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
-                            "Nativ_Num", "Kanaf_Num"})
-    ui_->seriesGrid->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  ui_->seriesGrid->setColumnWidth(0, 110);
-  ui_->seriesGrid->setColumnWidth(1, 110);
-  ui_->seriesGrid->setColumnWidth(2, 380);
+  setUpListGrid(*ui_->seriesGrid, ui_->DataGrid, QStringLiteral("כל הסדרות"),
+                {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
+                {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
+                 "Kanaf_Num"});
 
   // The commands beside the grid.
   ui_->CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);

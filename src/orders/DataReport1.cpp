@@ -282,7 +282,11 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
   resize(size);
 }
 
-DataReport1::~DataReport1() = default;
+DataReport1::~DataReport1() {
+  // The preview points into the report, which goes before the children do.
+  preview_->disconnect(this);
+  delete preview_;
+}
 
 void DataReport1::setRows(std::unique_ptr<report::RowSource> rows) {
   report_->setDataSource(std::move(rows));

@@ -16,6 +16,7 @@
 #include "shell/CommandButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -61,15 +62,25 @@ QPushButton* dialogButton(const char* name, const QString& caption, QStyle::Stan
 
 }  // namespace
 
-FormFindOrder::FormFindOrder(QWidget* parent) : QDialog(parent) {
+struct FormFindOrder::Ui {
+  DBGrid* GridOrders = nullptr;  // "DBGrid1": every order
+  DataSource* DataOrders = nullptr;
+  DBGrid* GridLines = nullptr;  // "DBGrid2": the lines of the current order
+  DataSource* DataCuts = nullptr;
+  QPushButton* CmdLoad = nullptr;  // "CmdPic"
+  QPushButton* CmdClose = nullptr;
+  QTimer* TimerGetOrder = nullptr;
+};
+
+FormFindOrder::FormFindOrder(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   guard([this] { Form_Load(); });
 }
 
 FormFindOrder::~FormFindOrder() {
   // The data sources raise Validate as they close; the timer goes with the dialog.
-  disconnect(DataOrders, nullptr, this, nullptr);
-  TimerGetOrder->stop();
+  disconnect(ui_->DataOrders, nullptr, this, nullptr);
+  ui_->TimerGetOrder->stop();
 }
 
 void FormFindOrder::buildControls() {
@@ -81,97 +92,75 @@ void FormFindOrder::buildControls() {
   setModal(true);
   setFont(programFont(QStringLiteral("Arial"), 11));
 
-  DataOrders = new DataSource(this);
-  DataOrders->setObjectName(QStringLiteral("DataOrders"));
-  DBGrid1 = new DBGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("הזמנות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->setDataSource(DataOrders);
-  struct Column {
-    const char* caption;
-    const char* field;
-    int width;
-  };
-  const Column orderColumns[] = {{"מס' טלפון", "CustomerTel", 140}, {"כתובת", "CustomerAddress", 230},
-                                 {"שם לקוח", "CustomerName", 220},  {"תאריך הזמנה", "Order_Date", 130},
-                                 {"מס' הזמנה", "Number", 100}};
-  for (const Column& c : orderColumns) {
-    const int column = DBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
-    DBGrid1->setColumnWidth(column, c.width);
-  }
-  DBGrid1->addColumn(QStringLiteral("Open_Close"), QStringLiteral("Open_Close"), false);
-  DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
-  DBGrid1->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
-  DataOrdersBar = DataOrders->createNavigator(this);
-  DataOrdersBar->setFixedWidth(kOrdersWidth);
+  ui_->DataOrders = new DataSource(this);
+  ui_->DataOrders->setObjectName(QStringLiteral("DataOrders"));
+  ui_->GridOrders = new DBGrid(this);
+  ui_->GridOrders->setObjectName(QStringLiteral("DBGrid1"));
+  setUpListGrid(*ui_->GridOrders, ui_->DataOrders, QStringLiteral("הזמנות"),
+                {{"מס' טלפון", "CustomerTel", 140},
+                 {"כתובת", "CustomerAddress", 230},
+                 {"שם לקוח", "CustomerName", 220},
+                 {"תאריך הזמנה", "Order_Date", 130},
+                 {"מס' הזמנה", "Number", 100}},
+                {"Open_Close"});
+  ui_->GridOrders->view()->horizontalHeader()->setStretchLastSection(true);
+  ui_->GridOrders->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
+  QWidget* ordersBar = ui_->DataOrders->createNavigator(this);
+  ordersBar->setFixedWidth(kOrdersWidth);
 
-  DataCuts = new DataSource(this);
-  DataCuts->setObjectName(QStringLiteral("DataCuts"));
-  DBGrid2 = new DBGrid(this);
-  DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-  DBGrid2->setCaption(QStringLiteral("פריטים בהזמנה"));
-  DBGrid2->setAllowAddNew(false);
-  DBGrid2->setAllowUpdate(false);
-  DBGrid2->setAllowDelete(false);
-  DBGrid2->setDataSource(DataCuts);
-  const Column lineColumns[] = {
-      {"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}};
-  for (const Column& c : lineColumns) {
-    const int column = DBGrid2->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field));
-    DBGrid2->setColumnWidth(column, c.width);
-  }
-  for (const char* field : {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W",
-                            "Reshet_H", "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color",
-                            "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color",
-                            "Reshet_Count"})
-    DBGrid2->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid2->view()->horizontalHeader()->setStretchLastSection(true);
-  DBGrid2->setFixedSize(kLinesWidth, 210);
-  DataCutsBar = DataCuts->createNavigator(this);
-  DataCutsBar->setFixedWidth(kLinesWidth);
+  ui_->DataCuts = new DataSource(this);
+  ui_->DataCuts->setObjectName(QStringLiteral("DataCuts"));
+  ui_->GridLines = new DBGrid(this);
+  ui_->GridLines->setObjectName(QStringLiteral("DBGrid2"));
+  setUpListGrid(*ui_->GridLines, ui_->DataCuts, QStringLiteral("פריטים בהזמנה"),
+                {{"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}},
+                {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
+                 "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count",
+                 "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});
+  ui_->GridLines->view()->horizontalHeader()->setStretchLastSection(true);
+  ui_->GridLines->setFixedSize(kLinesWidth, 210);
+  QWidget* linesBar = ui_->DataCuts->createNavigator(this);
+  linesBar->setFixedWidth(kLinesWidth);
 
-  CmdPic = dialogButton("CmdPic", QStringLiteral("טען הזמנה"), QStyle::SP_DialogOpenButton, this);
-  CmdClose = dialogButton("CmdClose", QStringLiteral("סגור"), QStyle::SP_DialogCloseButton, this);
+  ui_->CmdLoad = dialogButton("CmdPic", QStringLiteral("טען הזמנה"), QStyle::SP_DialogOpenButton, this);
+  ui_->CmdClose = dialogButton("CmdClose", QStringLiteral("סגור"), QStyle::SP_DialogCloseButton, this);
 
-  TimerGetOrder = new QTimer(this);
-  TimerGetOrder->setObjectName(QStringLiteral("TimerGetOrder"));
-  TimerGetOrder->setInterval(100);
+  ui_->TimerGetOrder = new QTimer(this);
+  ui_->TimerGetOrder->setObjectName(QStringLiteral("TimerGetOrder"));
+  ui_->TimerGetOrder->setInterval(100);
 
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->setContentsMargins(14, 12, 14, 12);
   page->setSpacing(0);
-  page->addWidget(DBGrid1);
-  page->addWidget(DataOrdersBar);
+  page->addWidget(ui_->GridOrders);
+  page->addWidget(ordersBar);
   page->addSpacing(10);
-  page->addWidget(DBGrid2, 0, Qt::AlignHCenter);
-  page->addWidget(DataCutsBar, 0, Qt::AlignHCenter);
+  page->addWidget(ui_->GridLines, 0, Qt::AlignHCenter);
+  page->addWidget(linesBar, 0, Qt::AlignHCenter);
   page->addSpacing(10);
   auto* buttons = new QHBoxLayout;  // right to left: "טען הזמנה", then "סגור"
   buttons->setSpacing(12);
-  buttons->addWidget(CmdPic);
-  buttons->addWidget(CmdClose);
+  buttons->addWidget(ui_->CmdLoad);
+  buttons->addWidget(ui_->CmdClose);
   buttons->addStretch();
   page->addLayout(buttons);
 
-  setTabOrder(DBGrid1, DBGrid2);
-  setTabOrder(DBGrid2, CmdClose);
-  setTabOrder(CmdClose, CmdPic);
+  setTabOrder(ui_->GridOrders, ui_->GridLines);
+  setTabOrder(ui_->GridLines, ui_->CmdClose);
+  setTabOrder(ui_->CmdClose, ui_->CmdLoad);
 
-  const QString lines = DBGrid2->caption();
-  connectGuarded(DataOrders, &DataSource::Validate, this, [this] { DataOrders_Validate(); }, lines);
-  connectGuarded(TimerGetOrder, &QTimer::timeout, this, [this] { TimerGetOrder_Timer(); }, lines);
-  connectGuarded(CmdPic, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
-  connectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, CmdPic->text());
-  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
+  const QString lines = ui_->GridLines->caption();
+  connectGuarded(ui_->DataOrders, &DataSource::Validate, this, [this] { DataOrders_Validate(); }, lines);
+  connectGuarded(ui_->TimerGetOrder, &QTimer::timeout, this, [this] { TimerGetOrder_Timer(); }, lines);
+  connectGuarded(ui_->CmdLoad, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdLoad->text());
+  connectGuarded(ui_->GridOrders, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, ui_->CmdLoad->text());
+  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 }
 
 void FormFindOrder::Form_Load() {
-  SetGridFont(DBGrid1);
-  SetGridFont(DBGrid2);
+  SetGridFont(ui_->GridOrders);
+  SetGridFont(ui_->GridLines);
   GetOrders();
 }
 
@@ -183,33 +172,33 @@ void FormFindOrder::showEvent(QShowEvent* event) {
 
 void FormFindOrder::GetOrders() {
   globals().SqlText = orders::ordersByNumberSql();
-  DataOrders->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  if (DataOrders->recordset()->recordCount() > 0) DataOrders->moveLast();
+  ui_->DataOrders->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  if (ui_->DataOrders->recordset()->recordCount() > 0) ui_->DataOrders->moveLast();
   // With no order at all both lists stay empty.
-  const auto number = currentNumber(DataOrders);
+  const auto number = currentNumber(ui_->DataOrders);
   if (!number) return;
-  listLines(DataCuts, *number);
+  listLines(ui_->DataCuts, *number);
 }
 
 void FormFindOrder::DataOrders_Validate() {
-  if (!TimerGetOrder->isActive()) TimerGetOrder->start();
+  if (!ui_->TimerGetOrder->isActive()) ui_->TimerGetOrder->start();
 }
 
 void FormFindOrder::TimerGetOrder_Timer() {
   Get_Order();
-  TimerGetOrder->stop();
+  ui_->TimerGetOrder->stop();
 }
 
 void FormFindOrder::Get_Order() {
   if (!isVisible()) return;
-  const auto number = currentNumber(DataOrders);
+  const auto number = currentNumber(ui_->DataOrders);
   if (!number) return;
-  listLines(DataCuts, *number);
-  DBGrid2->setCaption(QStringLiteral("שורות בהזמנה : ") + QString::fromStdString(number->toText()));
+  listLines(ui_->DataCuts, *number);
+  ui_->GridLines->setCaption(QStringLiteral("שורות בהזמנה : ") + QString::fromStdString(number->toText()));
 }
 
 void FormFindOrder::Sel_Order() {
-  const auto number = currentNumber(DataOrders);
+  const auto number = currentNumber(ui_->DataOrders);
   if (!number) return;  // no order to load
   // A number the program cannot carry is refused here, before anything changes.
   globals().CurOrderNum = store::orderNumberOf(*number);

@@ -5,14 +5,9 @@
 #pragma once
 
 #include <QDialog>
-
-class QPushButton;
-class QTimer;
+#include <memory>
 
 namespace tarvex {
-
-class DataSource;
-class DBGrid;
 
 class FormFindOrder : public QDialog {
   Q_OBJECT
@@ -25,6 +20,14 @@ class FormFindOrder : public QDialog {
   void Get_Order();  // the lines of the current order, while the dialog is shown
   void Sel_Order();  // loads the current order into the order window and closes
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Ui;  // the controls, each found by its objectName
+
+  void buildControls();
+
   // ---- Event handlers --------------------------------------------------------
   void Form_Load();
   void DataOrders_Validate();
@@ -33,22 +36,7 @@ class FormFindOrder : public QDialog {
   void DBGrid1_DblClick();
   void CmdClose_Click();  // "סגור"
 
-  // ---- Controls (objectName = member name) ---------------------------------
-  DBGrid* DBGrid1 = nullptr;  // the orders
-  DataSource* DataOrders = nullptr;
-  QWidget* DataOrdersBar = nullptr;  // its record-moving bar
-  DBGrid* DBGrid2 = nullptr;  // the lines of the current order
-  DataSource* DataCuts = nullptr;
-  QWidget* DataCutsBar = nullptr;
-  QPushButton* CmdPic = nullptr;
-  QPushButton* CmdClose = nullptr;
-  QTimer* TimerGetOrder = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void buildControls();
+  std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace tarvex

@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -23,6 +21,7 @@
 #include "orders/SeriesPick.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -48,7 +47,20 @@ QLabel* caption(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-FormSelectSerial::FormSelectSerial(QWidget* parent) : QDialog(parent) {
+struct FormSelectSerial::Ui {
+  DBGrid* GridSeries = nullptr;  // "DBGrid1"
+  DataSource* DataSerials = nullptr;
+  PictureButton* CmdChoose = nullptr;  // "CmdPic"
+  PictureButton* CmdClose = nullptr;
+  QCheckBox* CheckKind = nullptr;
+  QComboBox* ComboMonoBlock = nullptr;
+  QComboBox* Combo_U_Thick = nullptr;
+  // "Picture1": width deduction, height deduction, slat thickness.
+  std::array<NumberInput*, 3> Inputs{};
+  std::array<QLineEdit*, 6> TextNum{};  // their whole parts and hundredths
+};
+
+FormSelectSerial::FormSelectSerial(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   Form_Load();
 }
@@ -73,114 +85,103 @@ void FormSelectSerial::buildControls() {
 
   const QFont plain = programFont(QStringLiteral("MS Sans Serif"), 9.75);
 
-  DataSerials = new DataSource(this);
-  DataSerials->setObjectName(QStringLiteral("DataSerials"));
+  ui_->DataSerials = new DataSource(this);
+  ui_->DataSerials->setObjectName(QStringLiteral("DataSerials"));
 
   // The list of series, right-hand part.
-  DBGrid1 = new DBGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setCaption(QStringLiteral("סדרות"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  DBGrid1->addColumn(QStringLiteral("מס. כנף"), QStringLiteral("Kanaf_Num"));
-  DBGrid1->addColumn(QStringLiteral("מס. נתיב"), QStringLiteral("Nativ_Num"));
-  DBGrid1->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  DBGrid1->addColumn(QStringLiteral("Mashkof_H"), QStringLiteral("Kind"), false);
-  for (const char* field : {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
-                            "Kanaf_Num"})
-    DBGrid1->addColumn(QString::fromLatin1(field), QString::fromLatin1(field), false);
-  DBGrid1->setColumnWidth(0, 70);
-  DBGrid1->setColumnWidth(1, 70);
-  DBGrid1->setColumnWidth(2, 210);
-  DBGrid1->setMinimumWidth(400);
-  DBGrid1->setDataSource(DataSerials);
-  connectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
-  connectGuarded(DBGrid1, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
+  ui_->GridSeries = new DBGrid(this);
+  ui_->GridSeries->setObjectName(QStringLiteral("DBGrid1"));
+  setUpListGrid(*ui_->GridSeries, ui_->DataSerials, QStringLiteral("סדרות"),
+                {{"מס. כנף", "Kanaf_Num", 70},
+                 {"מס. נתיב", "Nativ_Num", 70},
+                 {"שם סדרה", "Name", 210},
+                 {"Mashkof_H", "Kind", 0, "", false}},
+                {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
+  ui_->GridSeries->setMinimumWidth(400);
+  connectGuarded(ui_->GridSeries, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
+  connectGuarded(ui_->GridSeries, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
                  QStringLiteral("בחר"));
 
-  CmdPic = createPictureButton(QStringLiteral("CmdPic"), QStringLiteral("בחר"),
+  ui_->CmdChoose = createPictureButton(QStringLiteral("CmdPic"), QStringLiteral("בחר"),
                                style()->standardIcon(QStyle::SP_DialogApplyButton), this);
-  CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"),
+  ui_->CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"),
                                  style()->standardIcon(QStyle::SP_DialogCloseButton), this);
-  connectGuarded(CmdPic, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, CmdPic->text());
-  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
+  connectGuarded(ui_->CmdChoose, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdChoose->text());
+  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 
   // The monoblock part, left-hand.
-  CheckKind = new QCheckBox(QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"), this);
-  CheckKind->setObjectName(QStringLiteral("CheckKind"));
-  CheckKind->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-  connectGuarded(CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); }, QStringLiteral("מונובלוק"));
+  ui_->CheckKind = new QCheckBox(QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"), this);
+  ui_->CheckKind->setObjectName(QStringLiteral("CheckKind"));
+  ui_->CheckKind->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+  connectGuarded(ui_->CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); }, QStringLiteral("מונובלוק"));
 
-  FrameMonoblock = new QGroupBox(QStringLiteral("נתוני  מונובלוק"), this);
-  FrameMonoblock->setObjectName(QStringLiteral("FrameMonoblock"));
-  FrameMonoblock->setFont(programFont(QStringLiteral("David"), 12, true));
+  auto* monoblock = new QGroupBox(QStringLiteral("נתוני  מונובלוק"), this);
+  monoblock->setObjectName(QStringLiteral("FrameMonoblock"));
+  monoblock->setFont(programFont(QStringLiteral("David"), 12, true));
 
-  ComboMonoBlock = new QComboBox(FrameMonoblock);
-  ComboMonoBlock->setObjectName(QStringLiteral("ComboMonoBlock"));
-  for (const orders::MonoblockPreset& p : orders::kMonoblockPresets) ComboMonoBlock->addItem(q(p.kind));
-  ComboMonoBlock->setCurrentIndex(-1);
-  connectGuarded(ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); },
+  ui_->ComboMonoBlock = new QComboBox(monoblock);
+  ui_->ComboMonoBlock->setObjectName(QStringLiteral("ComboMonoBlock"));
+  for (const orders::MonoblockPreset& p : orders::kMonoblockPresets) ui_->ComboMonoBlock->addItem(q(p.kind));
+  ui_->ComboMonoBlock->setCurrentIndex(-1);
+  connectGuarded(ui_->ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); },
                  QStringLiteral("סוג מונובלוק"));
 
-  Combo_U_Thick = new QComboBox(FrameMonoblock);
-  Combo_U_Thick->setObjectName(QStringLiteral("Combo_U_Thick"));
-  for (const char* item : orders::kUThickItems) Combo_U_Thick->addItem(QString::fromLatin1(item));
-  Combo_U_Thick->setCurrentIndex(-1);
+  ui_->Combo_U_Thick = new QComboBox(monoblock);
+  ui_->Combo_U_Thick->setObjectName(QStringLiteral("Combo_U_Thick"));
+  for (const char* item : orders::kUThickItems) ui_->Combo_U_Thick->addItem(QString::fromLatin1(item));
+  ui_->Combo_U_Thick->setCurrentIndex(-1);
 
   const QString defaults[3][2] = {{"0", "00"}, {"0", "00"}, {"4", "50"}};
   const int pointIndex[3] = {9, 2, 4};
   for (int k = 0; k < 3; ++k) {
-    Picture1[k] = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::SeriesPicker,
-                                  defaults[k][0], defaults[k][1], FrameMonoblock);
-    Picture1[k]->setStyleSheet(QStringLiteral("QFrame#Picture1_%1{background:white;}").arg(k));
-    Picture1[k]->setAutoFillBackground(true);
-    Picture1[k]->setFocusPolicy(Qt::NoFocus);
-    TextNum[2 * k] = Picture1[k]->wholeBox();
-    TextNum[2 * k + 1] = Picture1[k]->hundredthsBox();
-    Label1[pointIndex[k]] = Picture1[k]->pointLabel();
-    Label1[pointIndex[k]]->setObjectName(QStringLiteral("Label1_%1").arg(pointIndex[k]));
-    for (QLineEdit* box : {TextNum[2 * k], TextNum[2 * k + 1]}) {
+    ui_->Inputs[k] = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::SeriesPicker,
+                                  defaults[k][0], defaults[k][1], monoblock);
+    ui_->Inputs[k]->setStyleSheet(QStringLiteral("QFrame#Picture1_%1{background:white;}").arg(k));
+    ui_->Inputs[k]->setAutoFillBackground(true);
+    ui_->Inputs[k]->setFocusPolicy(Qt::NoFocus);
+    ui_->TextNum[2 * k] = ui_->Inputs[k]->wholeBox();
+    ui_->TextNum[2 * k + 1] = ui_->Inputs[k]->hundredthsBox();
+    ui_->Inputs[k]->pointLabel()->setObjectName(QStringLiteral("Label1_%1").arg(pointIndex[k]));
+    for (QLineEdit* box : {ui_->TextNum[2 * k], ui_->TextNum[2 * k + 1]}) {
       box->setFrame(false);
       box->setFont(plain);
       // Room for its few digits, no more.
       box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, u'0')) + 8);
     }
-    Picture1[k]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui_->Inputs[k]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
-  ComboMonoBlock->setFont(plain);
-  Combo_U_Thick->setFont(plain);
+  ui_->ComboMonoBlock->setFont(plain);
+  ui_->Combo_U_Thick->setFont(plain);
 
   // Each row: its caption at the right, its input at the left.
-  Label1[0] = caption(QStringLiteral("Label1_0"), QStringLiteral("סוג :"), FrameMonoblock);
-  Label1[1] = caption(QStringLiteral("Label1_1"), QStringLiteral(" הורדה מהרוחב :"), FrameMonoblock);
-  Label1[3] = caption(QStringLiteral("Label1_3"), QStringLiteral(" הורדה מהגובה  :"), FrameMonoblock);
-  Label1[5] = caption(QStringLiteral("Label1_5"), QStringLiteral("עובי U :"), FrameMonoblock);
-  Label1[6] = caption(QStringLiteral("Label1_6"), QStringLiteral("עובי שלב  :"), FrameMonoblock);
-  auto* rows = new QGridLayout(FrameMonoblock);
+  QLabel* captions[5] = {caption(QStringLiteral("Label1_0"), QStringLiteral("סוג :"), monoblock),
+                         caption(QStringLiteral("Label1_1"), QStringLiteral(" הורדה מהרוחב :"), monoblock),
+                         caption(QStringLiteral("Label1_3"), QStringLiteral(" הורדה מהגובה  :"), monoblock),
+                         caption(QStringLiteral("Label1_5"), QStringLiteral("עובי U :"), monoblock),
+                         caption(QStringLiteral("Label1_6"), QStringLiteral("עובי שלב  :"), monoblock)};
+  auto* rows = new QGridLayout(monoblock);
   rows->setHorizontalSpacing(10);
   rows->setVerticalSpacing(8);
-  QWidget* inputs[5] = {ComboMonoBlock, Picture1[0], Picture1[1], Combo_U_Thick, Picture1[2]};
-  QLabel* captions[5] = {Label1[0], Label1[1], Label1[3], Label1[5], Label1[6]};
+  QWidget* inputs[5] = {ui_->ComboMonoBlock, ui_->Inputs[0], ui_->Inputs[1], ui_->Combo_U_Thick, ui_->Inputs[2]};
   for (int r = 0; r < 5; ++r) {
     rows->addWidget(captions[r], r, 0, Qt::AlignVCenter);
     rows->addWidget(inputs[r], r, 1, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   }
   rows->setColumnStretch(2, 1);
-  ComboMonoBlock->setMinimumWidth(ComboMonoBlock->sizeHint().width());
+  ui_->ComboMonoBlock->setMinimumWidth(ui_->ComboMonoBlock->sizeHint().width());
 
   // Grid over its buttons at the right, the monoblock part at the left.
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(CmdPic);
-  buttons->addWidget(CmdClose);
+  buttons->addWidget(ui_->CmdChoose);
+  buttons->addWidget(ui_->CmdClose);
   buttons->addStretch(1);
   auto* right = new QVBoxLayout;
-  right->addWidget(DBGrid1, 1);
+  right->addWidget(ui_->GridSeries, 1);
   right->addLayout(buttons);
   auto* left = new QVBoxLayout;
-  left->addWidget(CheckKind);
-  left->addWidget(FrameMonoblock);
+  left->addWidget(ui_->CheckKind);
+  left->addWidget(monoblock);
   left->addStretch(1);
   auto* all = new QHBoxLayout(this);
   all->addLayout(right, 1);
@@ -189,8 +190,8 @@ void FormSelectSerial::buildControls() {
   setMonoblockInputsEnabled(false);
 
   // Tab order, which Enter, Down and Up in the number boxes follow too.
-  QWidget* order[] = {DBGrid1->view(), CmdClose,   CmdPic,         TextNum[3], TextNum[2], TextNum[1],
-                      TextNum[0],      CheckKind, ComboMonoBlock, TextNum[4], TextNum[5], Combo_U_Thick};
+  QWidget* order[] = {ui_->GridSeries->view(), ui_->CmdClose,   ui_->CmdChoose,         ui_->TextNum[3], ui_->TextNum[2], ui_->TextNum[1],
+                      ui_->TextNum[0],      ui_->CheckKind, ui_->ComboMonoBlock, ui_->TextNum[4], ui_->TextNum[5], ui_->Combo_U_Thick};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   setFixedSize(QSize(760, 360).expandedTo(sizeHint()));
@@ -201,38 +202,38 @@ void FormSelectSerial::showEvent(QShowEvent* event) {
   if (centred_) return;
   centred_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  DBGrid1->view()->setFocus();
+  ui_->GridSeries->view()->setFocus();
 }
 
 void FormSelectSerial::Form_Load() {
-  SetGridFont(DBGrid1);
-  DataSerials->setRecordset(OpenMyDataBase()->openTable("Serials"));
+  SetGridFont(ui_->GridSeries);
+  ui_->DataSerials->setRecordset(OpenMyDataBase()->openTable("Serials"));
 }
 
 void FormSelectSerial::setMonoblockInputsEnabled(bool on) {
-  ComboMonoBlock->setEnabled(on);
-  Combo_U_Thick->setEnabled(on);
-  for (QLineEdit* box : TextNum) box->setEnabled(on);
-  for (int i : {2, 4, 9}) Label1[i]->setEnabled(on);
+  ui_->ComboMonoBlock->setEnabled(on);
+  ui_->Combo_U_Thick->setEnabled(on);
+  for (QLineEdit* box : ui_->TextNum) box->setEnabled(on);
+  for (NumberInput* in : ui_->Inputs) in->pointLabel()->setEnabled(on);
 }
 
 void FormSelectSerial::CheckKind_Click() {
-  const bool ticked = CheckKind->isChecked();
+  const bool ticked = ui_->CheckKind->isChecked();
   setMonoblockInputsEnabled(ticked);
   if (!ticked) return;
   // Ticking always starts from the first kind with its deductions.
-  ComboMonoBlock->setCurrentIndex(0);
+  ui_->ComboMonoBlock->setCurrentIndex(0);
   ComboMonoBlock_Click();
-  Combo_U_Thick->setCurrentIndex(0);
-  TextNum[0]->setFocus();
+  ui_->Combo_U_Thick->setCurrentIndex(0);
+  ui_->TextNum[0]->setFocus();
 }
 
 void FormSelectSerial::ComboMonoBlock_Click() {
-  const int i = ComboMonoBlock->currentIndex();
+  const int i = ui_->ComboMonoBlock->currentIndex();
   if (i < 0 || i >= static_cast<int>(orders::kMonoblockPresets.size())) return;
   const orders::MonoblockPreset& p = orders::kMonoblockPresets[static_cast<size_t>(i)];
-  Picture1[0]->setTexts(q(p.widthWhole), q(p.widthHundredths));
-  Picture1[1]->setTexts(q(p.heightWhole), q(p.heightHundredths));
+  ui_->Inputs[0]->setTexts(q(p.widthWhole), q(p.widthHundredths));
+  ui_->Inputs[1]->setTexts(q(p.heightWhole), q(p.heightHundredths));
 }
 
 void FormSelectSerial::CmdPic_Click() { guard([this] { Sel_Serial(); }); }
@@ -254,8 +255,8 @@ void FormSelectSerial::Sel_Serial() {
   }
 
   std::optional<orders::SeriesRow> row;
-  store::Recordset* rs = DataSerials->recordset();
-  if (rs && rs->recordCount() > 0 && DataSerials->currentRow() >= 0) {
+  store::Recordset* rs = ui_->DataSerials->recordset();
+  if (rs && rs->recordCount() > 0 && ui_->DataSerials->currentRow() >= 0) {
     if (rs->currentDeleted()) {
       // Deleted since the list was read, here or at another station.
       MsgBox(QStringLiteral("הסדרה המסומנת נמחקה בינתיים מטבלת הסדרות. סגור את החלון ופתח אותו שוב "
@@ -268,22 +269,22 @@ void FormSelectSerial::Sel_Serial() {
   }
 
   orders::MonoblockInput mono;
-  mono.ticked = CheckKind->isChecked();
-  mono.kindText = ComboMonoBlock->currentText().toStdString();
-  mono.uThickIndex = Combo_U_Thick->currentIndex();
-  mono.uThickText = Combo_U_Thick->currentText().toStdString();
-  mono.widthWhole = TextNum[0]->text().toStdString();
-  mono.widthHundredths = TextNum[1]->text().toStdString();
-  mono.heightWhole = TextNum[2]->text().toStdString();
-  mono.heightHundredths = TextNum[3]->text().toStdString();
-  mono.slatWhole = TextNum[4]->text().toStdString();
-  mono.slatHundredths = TextNum[5]->text().toStdString();
+  mono.ticked = ui_->CheckKind->isChecked();
+  mono.kindText = ui_->ComboMonoBlock->currentText().toStdString();
+  mono.uThickIndex = ui_->Combo_U_Thick->currentIndex();
+  mono.uThickText = ui_->Combo_U_Thick->currentText().toStdString();
+  mono.widthWhole = ui_->TextNum[0]->text().toStdString();
+  mono.widthHundredths = ui_->TextNum[1]->text().toStdString();
+  mono.heightWhole = ui_->TextNum[2]->text().toStdString();
+  mono.heightHundredths = ui_->TextNum[3]->text().toStdString();
+  mono.slatWhole = ui_->TextNum[4]->text().toStdString();
+  mono.slatHundredths = ui_->TextNum[5]->text().toStdString();
 
   const auto plan = orders::planPick(row, mono);
   if (const auto* refusal = std::get_if<orders::PickRefusal>(&plan)) {
     MsgBox(q(refusal->message), kRefusalFlags, kPickTitle);
     if (refusal->focusBox >= 0) {
-      QLineEdit* box = TextNum[static_cast<size_t>(refusal->focusBox)];
+      QLineEdit* box = ui_->TextNum[static_cast<size_t>(refusal->focusBox)];
       box->setFocus();
       box->selectAll();
     }
@@ -292,21 +293,8 @@ void FormSelectSerial::Sel_Serial() {
   const orders::SeriesPick& pick = std::get<orders::SeriesPick>(plan);
   orders::LineCalc& r = orders::lineCalc();
 
-  order->LabelSerial->setText(q(pick.name));
-  order->LabelNativ->setText(q(pick.nativ));
-  order->LabelKanaf->setText(q(pick.kanaf));
   globals().CurSerialNum = pick.serialNum;
-
-  order->FrameDoorMashkof->setVisible(pick.door);
   r.IsDoorSeries = pick.door;
-  // Bring the order window forward, then put the focus into its next box.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(order->parentWidget()))
-    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-  order->activateWindow();
-  QLineEdit* next = order->TextNum[pick.door ? 4 : 0];
-  next->setFocus();
-  next->setSelection(0, static_cast<int>(next->text().length()));
-
   r.IsMonoblock = pick.monoblock;
   if (pick.monoblock) {
     r.MonoWidthCut = pick.monoWidthCut;
@@ -315,7 +303,7 @@ void FormSelectSerial::Sel_Serial() {
     if (pick.uAllowance) r.UAllowance = *pick.uAllowance;
     r.SlatThick = pick.slatThick;
   }
-  order->LabelKind->setText(q(pick.kindCaption));
+  order->showChosenSeries(pick);
 
   unloadWindow(this);
 }

@@ -9,21 +9,9 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
-
-#include "orders/PictureButton.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
+#include <memory>
 
 namespace tarvex {
-
-class DataSource;
-class DBGrid;
-class NumberInput;
 
 class FormSelectSerial : public QDialog {
   Q_OBJECT
@@ -34,6 +22,18 @@ class FormSelectSerial : public QDialog {
   // Shows the picker without waiting; when it is already open it only comes to the front.
   static void Open();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Ui;  // the controls, each found by its objectName
+
+  void buildControls();
+  void setMonoblockInputsEnabled(bool on);
+  // The pick of the marked row: writes the order window's labels and the
+  // line's options, then unloads; or refuses with a message and stays open.
+  void Sel_Serial();
+
   // ---- Event handlers ------------------------------------------------------
   void Form_Load();
   void CheckKind_Click();
@@ -43,28 +43,7 @@ class FormSelectSerial : public QDialog {
   void DBGrid1_KeyDown(int KeyCode, int Shift);
   void CmdClose_Click();
 
-  // ---- Controls (objectName = member name; arrays Name_Index) -------------
-  DBGrid* DBGrid1 = nullptr;
-  QCheckBox* CheckKind = nullptr;
-  QGroupBox* FrameMonoblock = nullptr;
-  QComboBox* ComboMonoBlock = nullptr;
-  QComboBox* Combo_U_Thick = nullptr;
-  std::array<NumberInput*, 3> Picture1{};  // width deduction, height deduction, slat thickness
-  std::array<QLineEdit*, 6> TextNum{};
-  std::array<QLabel*, 10> Label1{};  // 2, 4, 9 are the points of the inputs; the rest captions
-  PictureButton* CmdPic = nullptr;
-  PictureButton* CmdClose = nullptr;
-  DataSource* DataSerials = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void buildControls();
-  void setMonoblockInputsEnabled(bool on);
-  // The pick of the marked row: writes the order window's labels and the
-  // line's options, then unloads; or refuses with a message and stays open.
-  void Sel_Serial();
+  std::unique_ptr<Ui> ui_;
   bool centred_ = false;
 };
 

@@ -105,7 +105,22 @@ class ValueLabel : public QLabel {
 
 }  // namespace
 
-FormView::FormView(QWidget* parent) : QDialog(parent) {
+struct FormView::Ui {
+  QLabel* LabelDate = nullptr;
+  QLabel* LabelName = nullptr;
+  QLabel* LabelOpenWidth = nullptr;
+  QLabel* LabelOpenHeight = nullptr;
+  // Per part (frame, sash, glass, screen).
+  std::array<QLabel*, 4> LabelWidth{};
+  std::array<QLabel*, 4> LabelHeight{};
+  std::array<QLabel*, 4> LabelCount{};
+  std::array<QLabel*, 4> LabelKind{};
+  std::array<QLabel*, 4> LabelColor{};
+  PictureButton* CmdPrint = nullptr;
+  PictureButton* CmdClose = nullptr;
+};
+
+FormView::FormView(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   Form_Load();
 }
@@ -139,51 +154,51 @@ void FormView::buildControls() {
     return l;
   };
 
-  Label1 = label("Label1", QStringLiteral("הזמנה"), 20.25, true);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label17 = label("Label17", QStringLiteral("תאריך :"), 14.25, true);
-  LabelDate = number(label("LabelDate", QString(), 14.25, true, false, true));
-  Label13 = label("Label13", QStringLiteral("שם סדרה :"), 14.25);
-  LabelName = label("LabelName", QString(), 14.25, false, false, true);
-  Label2 = label("Label2", QStringLiteral("רוחב הפתח"), 14.25, false, true);
-  Label3 = label("Label3", QStringLiteral("גובה הפתח"), 14.25, false, true);
-  LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25, false, false, true));
-  LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25, false, false, true));
-  for (QLabel* l : {Label2, Label3, LabelOpenWidth, LabelOpenHeight}) l->setAlignment(Qt::AlignCenter);
+  QLabel* title = label("Label1", QStringLiteral("הזמנה"), 20.25, true);
+  title->setAlignment(Qt::AlignCenter);
+  QLabel* dateCaption = label("Label17", QStringLiteral("תאריך :"), 14.25, true);
+  ui_->LabelDate = number(label("LabelDate", QString(), 14.25, true, false, true));
+  QLabel* seriesCaption = label("Label13", QStringLiteral("שם סדרה :"), 14.25);
+  ui_->LabelName = label("LabelName", QString(), 14.25, false, false, true);
+  QLabel* widthCaption = label("Label2", QStringLiteral("רוחב הפתח"), 14.25, false, true);
+  QLabel* heightCaption = label("Label3", QStringLiteral("גובה הפתח"), 14.25, false, true);
+  ui_->LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25, false, false, true));
+  ui_->LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25, false, false, true));
+  for (QLabel* l : {widthCaption, heightCaption, ui_->LabelOpenWidth, ui_->LabelOpenHeight}) l->setAlignment(Qt::AlignCenter);
 
-  Label15 = label("Label15", QStringLiteral("פריט"), 14.25, false, true);
-  Label11 = label("Label11", QStringLiteral("רוחב"), 14.25, false, true);
-  Label10 = label("Label10", QStringLiteral("גובה"), 14.25, false, true);
-  Label4 = label("Label4", QStringLiteral("כמות"), 14.25, false, true);
-  Label5 = label("Label5", QStringLiteral("סוג"), 14.25, false, true);
-  Label14 = label("Label14", QStringLiteral("צבע"), 14.25, false, true);
-  Label6 = label("Label6", QStringLiteral("משקוף :"), 14.25);
-  Label7 = label("Label7", QStringLiteral("כנף :"), 14.25);
-  Label8 = label("Label8", QStringLiteral("זכוכית :"), 14.25);
-  Label9 = label("Label9", QStringLiteral("רשת :"), 14.25);
+  QLabel* partHeading = label("Label15", QStringLiteral("פריט"), 14.25, false, true);
+  QLabel* widthHeading = label("Label11", QStringLiteral("רוחב"), 14.25, false, true);
+  QLabel* heightHeading = label("Label10", QStringLiteral("גובה"), 14.25, false, true);
+  QLabel* countHeading = label("Label4", QStringLiteral("כמות"), 14.25, false, true);
+  QLabel* kindHeading = label("Label5", QStringLiteral("סוג"), 14.25, false, true);
+  QLabel* colourHeading = label("Label14", QStringLiteral("צבע"), 14.25, false, true);
+  QLabel* frameRow = label("Label6", QStringLiteral("משקוף :"), 14.25);
+  QLabel* sashRow = label("Label7", QStringLiteral("כנף :"), 14.25);
+  QLabel* glassRow = label("Label8", QStringLiteral("זכוכית :"), 14.25);
+  QLabel* screenRow = label("Label9", QStringLiteral("רשת :"), 14.25);
   for (int i = 0; i < 4; ++i) {
     auto name = [i](const char* base) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i); };
     auto make = [&](const char* base) {
       const QByteArray n = name(base).toLatin1();
       return label(n.constData(), QString(), 12, false, false, true);
     };
-    LabelWidth[i] = number(make("LabelWidth"));
-    LabelHeight[i] = number(make("LabelHeight"));
-    LabelCount[i] = number(make("LabelCount"));
-    LabelKind[i] = make("LabelKind");
-    LabelColor[i] = make("LabelColor");
+    ui_->LabelWidth[i] = number(make("LabelWidth"));
+    ui_->LabelHeight[i] = number(make("LabelHeight"));
+    ui_->LabelCount[i] = number(make("LabelCount"));
+    ui_->LabelKind[i] = make("LabelKind");
+    ui_->LabelColor[i] = make("LabelColor");
   }
 
-  CmdPrint = createPictureButton(QStringLiteral("CmdPrint"), QStringLiteral("הדפס"), printerPicture(), this);
-  CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"), curvedArrowPicture(), this);
+  ui_->CmdPrint = createPictureButton(QStringLiteral("CmdPrint"), QStringLiteral("הדפס"), printerPicture(), this);
+  ui_->CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"), curvedArrowPicture(), this);
   // Hidden while printing without moving anything else.
-  for (PictureButton* b : {CmdPrint, CmdClose}) {
+  for (PictureButton* b : {ui_->CmdPrint, ui_->CmdClose}) {
     QSizePolicy sp = b->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     b->setSizePolicy(sp);
   }
-  connectGuarded(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); }, CmdPrint->text());
-  connectGuarded(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, CmdClose->text());
+  connectGuarded(ui_->CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); }, ui_->CmdPrint->text());
+  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 
   // Title at the top centre, the date at the top left.
   auto* top = new QGridLayout;
@@ -191,25 +206,25 @@ void FormView::buildControls() {
   top->setColumnStretch(2, 1);
   auto* date = new QHBoxLayout;
   date->addStretch(1);
-  date->addWidget(Label17);
-  date->addWidget(LabelDate);
-  top->addWidget(Label1, 0, 1);
+  date->addWidget(dateCaption);
+  date->addWidget(ui_->LabelDate);
+  top->addWidget(title, 0, 1);
   top->addLayout(date, 0, 2);
 
   // The series name, left of its caption which stands right of the centre.
   auto* series = new QGridLayout;
   series->setColumnStretch(0, 1);
   series->setColumnStretch(1, 1);
-  series->addWidget(Label13, 0, 0, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-  series->addWidget(LabelName, 0, 1);
+  series->addWidget(seriesCaption, 0, 0, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+  series->addWidget(ui_->LabelName, 0, 1);
 
   // The opening: width at the right, height at its left, values under them.
   auto* opening = new QGridLayout;
   opening->setHorizontalSpacing(40);
-  opening->addWidget(Label2, 0, 1);
-  opening->addWidget(Label3, 0, 2);
-  opening->addWidget(LabelOpenWidth, 1, 1);
-  opening->addWidget(LabelOpenHeight, 1, 2);
+  opening->addWidget(widthCaption, 0, 1);
+  opening->addWidget(heightCaption, 0, 2);
+  opening->addWidget(ui_->LabelOpenWidth, 1, 1);
+  opening->addWidget(ui_->LabelOpenHeight, 1, 2);
   opening->setColumnStretch(0, 1);
   opening->setColumnStretch(3, 1);
   opening->setColumnMinimumWidth(1, 150);
@@ -219,24 +234,24 @@ void FormView::buildControls() {
   auto* table = new QGridLayout;
   table->setHorizontalSpacing(18);
   table->setVerticalSpacing(12);
-  QLabel* headings[6] = {Label15, Label11, Label10, Label4, Label5, Label14};
+  QLabel* headings[6] = {partHeading, widthHeading, heightHeading, countHeading, kindHeading, colourHeading};
   const int widths[6] = {90, 120, 120, 60, 150, 150};
   for (int c = 0; c < 6; ++c) {
     table->addWidget(headings[c], 0, c);
     table->setColumnMinimumWidth(c, widths[c]);
   }
-  QLabel* rowNames[4] = {Label6, Label7, Label8, Label9};
+  QLabel* rowNames[4] = {frameRow, sashRow, glassRow, screenRow};
   for (int i = 0; i < 4; ++i) {
-    QLabel* cells[6] = {rowNames[i], LabelWidth[i], LabelHeight[i], LabelCount[i], LabelKind[i], LabelColor[i]};
+    QLabel* cells[6] = {rowNames[i], ui_->LabelWidth[i], ui_->LabelHeight[i], ui_->LabelCount[i], ui_->LabelKind[i], ui_->LabelColor[i]};
     for (int c = 0; c < 6; ++c) table->addWidget(cells[c], i + 1, c);
   }
 
   // The buttons side by side under the table, "סגור" left of "הדפס".
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(CmdPrint);
+  buttons->addWidget(ui_->CmdPrint);
   buttons->addSpacing(24);
-  buttons->addWidget(CmdClose);
+  buttons->addWidget(ui_->CmdClose);
   buttons->addStretch(1);
 
   auto* all = new QVBoxLayout(this);
@@ -251,7 +266,7 @@ void FormView::buildControls() {
   all->addStretch(1);
   all->addLayout(buttons);
 
-  setTabOrder(CmdPrint, CmdClose);
+  setTabOrder(ui_->CmdPrint, ui_->CmdClose);
   setFixedSize(QSize(800, 420).expandedTo(sizeHint()));
 }
 
@@ -260,32 +275,32 @@ void FormView::showEvent(QShowEvent* event) {
   if (centred_) return;
   centred_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  CmdPrint->setFocus();
+  ui_->CmdPrint->setFocus();
 }
 
 void FormView::Form_Load() {
-  LabelName->clear();
-  LabelOpenWidth->clear();
-  LabelOpenHeight->clear();
+  ui_->LabelName->clear();
+  ui_->LabelOpenWidth->clear();
+  ui_->LabelOpenHeight->clear();
   for (int i = 0; i < 4; ++i)
-    for (QLabel* l : {LabelKind[i], LabelColor[i], LabelCount[i], LabelWidth[i], LabelHeight[i]}) l->clear();
-  LabelDate->setText(today());
+    for (QLabel* l : {ui_->LabelKind[i], ui_->LabelColor[i], ui_->LabelCount[i], ui_->LabelWidth[i], ui_->LabelHeight[i]}) l->clear();
+  ui_->LabelDate->setText(today());
 }
 
 void FormView::showValues(const orders::LinePreview& v) {
-  if (v.name) LabelName->setText(q(*v.name));
-  LabelDate->setText(today());
+  if (v.name) ui_->LabelName->setText(q(*v.name));
+  ui_->LabelDate->setText(today());
   for (int i = 0; i < 4; ++i)
-    if (v.kind[i]) LabelKind[i]->setText(q(*v.kind[i]));
+    if (v.kind[i]) ui_->LabelKind[i]->setText(q(*v.kind[i]));
   for (int i = 0; i < 4; ++i)
-    if (v.color[i]) LabelColor[i]->setText(q(*v.color[i]));
-  LabelOpenWidth->setText(q(v.openWidth));
-  LabelOpenHeight->setText(q(v.openHeight));
+    if (v.color[i]) ui_->LabelColor[i]->setText(q(*v.color[i]));
+  ui_->LabelOpenWidth->setText(q(v.openWidth));
+  ui_->LabelOpenHeight->setText(q(v.openHeight));
   for (int i = 0; i < 4; ++i) {
-    LabelWidth[i]->setText(q(v.width[i]));
-    LabelHeight[i]->setText(q(v.height[i]));
+    ui_->LabelWidth[i]->setText(q(v.width[i]));
+    ui_->LabelHeight[i]->setText(q(v.height[i]));
   }
-  for (int i = 0; i < 4; ++i) LabelCount[i]->setText(q(v.count[i]));
+  for (int i = 0; i < 4; ++i) ui_->LabelCount[i]->setText(q(v.count[i]));
 }
 
 void FormView::CmdOK_Click(FrOrder& order) {
@@ -294,9 +309,7 @@ void FormView::CmdOK_Click(FrOrder& order) {
   if (!order.CalcCutSizes()) return;
 
   // The series row on which the computation left DataSerial gives the counts.
-  store::Recordset* rs = order.DataSerial ? order.DataSerial->recordset() : nullptr;
-  const bool found = rs && !rs->noMatch() && order.DataSerial->currentRow() >= 0;
-  const store::Value kanaf = found ? rs->value("Kanaf_Num") : store::Value();
+  const store::Value kanaf = order.chosenSeriesSashes();
   if (kanaf.isNull()) {
     MsgBox(QStringLiteral("הסדרה שנבחרה אינה קיימת עוד בטבלת הסדרות, או שחסר בה מספר הכנפיים. "
                           "לחץ על 'בחר סדרה' ובחר סדרה מחדש."),
@@ -304,13 +317,14 @@ void FormView::CmdOK_Click(FrOrder& order) {
     return;
   }
 
+  const FrOrder::LineInputs inputs = order.lineInputs();
   std::array<std::string, 4> kinds, colors;
   for (size_t i = 0; i < 4; ++i) {
-    kinds[i] = order.DBComboKind[i]->text().toStdString();
-    colors[i] = order.DBComboColor[i]->text().toStdString();
+    kinds[i] = inputs.kinds[i].toStdString();
+    colors[i] = inputs.colours[i].toStdString();
   }
   const orders::LinePreview values =
-      orders::previewOfCalculation(orders::lineCalc().CutSizes, order.LabelSerial->text().toStdString(), kinds,
+      orders::previewOfCalculation(orders::lineCalc().CutSizes, inputs.series.toStdString(), kinds,
                                    colors, kanaf.toDouble(), decimalSeparator());
 
   FormView* view = tarvex::window<FormView>();
@@ -321,8 +335,8 @@ void FormView::CmdOK_Click(FrOrder& order) {
 }
 
 void FormView::CmdView_Click(FrOrder& order) {
-  store::Recordset* rs = order.DataAllCuts ? order.DataAllCuts->recordset() : nullptr;
-  if (!rs || rs->recordCount() <= 0 || order.DataAllCuts->currentRow() < 0 || rs->currentDeleted()) return;
+  const store::Recordset* rs = order.currentLine();
+  if (!rs) return;
 
   std::vector<store::Value> columns;
   const int n = static_cast<int>(rs->fields().size());
@@ -348,8 +362,8 @@ void FormView::CmdPrint_Click() {
 }
 
 QImage FormView::printPicture(double scale) {
-  CmdPrint->hide();
-  CmdClose->hide();
+  ui_->CmdPrint->hide();
+  ui_->CmdClose->hide();
   QImage picture((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
   picture.fill(Qt::white);
   {
@@ -358,8 +372,8 @@ QImage FormView::printPicture(double scale) {
     painter.scale(scale, scale);
     render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   }
-  CmdPrint->show();
-  CmdClose->show();
+  ui_->CmdPrint->show();
+  ui_->CmdClose->show();
   return picture;
 }
 

@@ -12,12 +12,9 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
-
-#include "orders/PictureButton.h"
+#include <memory>
 
 class QImage;
-class QLabel;
 class QPrinter;
 
 namespace tarvex {
@@ -40,53 +37,27 @@ class FormView : public QDialog {
   // from the current row of the order window's line list and shows it modally.
   static void CmdView_Click(FrOrder& order);
 
-  // ---- Event handlers ------------------------------------------------------
-  void Form_Load();
-  void CmdPrint_Click();  // prints the window as a picture, without its buttons
-  void CmdClose_Click();
-
   // Prints the window's client area as a picture without the two buttons on
   // printer; failures are ignored. CmdPrint_Click uses the default printer.
   void printOn(QPrinter& printer);
   // That picture, at scale times the window's size on the screen.
   QImage printPicture(double scale);
 
-  // ---- Controls (objectName = member name; arrays Name_Index) -------------
-  QLabel* Label1 = nullptr;   // title
-  QLabel* Label17 = nullptr;  // "תאריך :"
-  QLabel* LabelDate = nullptr;
-  QLabel* Label13 = nullptr;  // "שם סדרה :"
-  QLabel* LabelName = nullptr;
-  QLabel* Label2 = nullptr;   // "רוחב הפתח"
-  QLabel* Label3 = nullptr;   // "גובה הפתח"
-  QLabel* LabelOpenWidth = nullptr;
-  QLabel* LabelOpenHeight = nullptr;
-  // Table headings, right to left.
-  QLabel* Label15 = nullptr;  // "פריט"
-  QLabel* Label11 = nullptr;  // "רוחב"
-  QLabel* Label10 = nullptr;  // "גובה"
-  QLabel* Label4 = nullptr;   // "כמות"
-  QLabel* Label5 = nullptr;   // "סוג"
-  QLabel* Label14 = nullptr;  // "צבע"
-  // Row names: frame, sash, glass, screen.
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  std::array<QLabel*, 4> LabelWidth{};
-  std::array<QLabel*, 4> LabelHeight{};
-  std::array<QLabel*, 4> LabelCount{};
-  std::array<QLabel*, 4> LabelKind{};
-  std::array<QLabel*, 4> LabelColor{};
-  PictureButton* CmdPrint = nullptr;
-  PictureButton* CmdClose = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  struct Ui;  // the controls, each found by its objectName
+
   void buildControls();
   void showValues(const orders::LinePreview& values);
+
+  // ---- Event handlers ------------------------------------------------------
+  void Form_Load();
+  void CmdPrint_Click();  // prints the window as a picture, without its buttons
+  void CmdClose_Click();
+
+  std::unique_ptr<Ui> ui_;
   bool centred_ = false;
 };
 

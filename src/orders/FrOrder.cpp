@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QStyle>
@@ -22,10 +24,12 @@
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
 #include "orders/PictureButton.h"
+#include "orders/SeriesPick.h"
 #include "shell/CommandButton.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/ShortDate.h"
@@ -87,7 +91,57 @@ int rowsOf(const DataSource* ds) {
 
 }  // namespace
 
-FrOrder::FrOrder(QWidget* parent) : QWidget(parent) {
+struct FrOrder::Ui {
+  // Series row.
+  QPushButton* CmdPicSerial = nullptr;
+  QLabel* LabelSerial = nullptr;
+  QLabel* LabelNativ = nullptr;
+  QLabel* LabelKanaf = nullptr;
+  QLabel* LabelKind = nullptr;
+
+  // Line entry.
+  QPushButton* CmdClear1 = nullptr;
+  QFrame* FrameDoorMashkof = nullptr;
+  std::array<QLineEdit*, 6> TextNum{};  // width, height, door frame: whole part, hundredths
+  QPushButton* CmdAdd = nullptr;
+  std::array<DBCombo*, 4> DBComboKind{};  // frame, sash, glass, screen
+  std::array<DBCombo*, 4> DBComboColor{};
+  QPushButton* CmdOK = nullptr;
+
+  // Order header.
+  QLabel* LabelOrderDate = nullptr;
+  QLabel* LabelOrderNum = nullptr;
+  QLineEdit* TextCustomerName = nullptr;
+  QLineEdit* TextCustomerAddress = nullptr;
+  QLineEdit* TextCustomerTel = nullptr;
+
+  // Lines.
+  DBGrid* GridLines = nullptr;  // "DBGrid1"
+  QPushButton* CmdFindOrder = nullptr;
+  QPushButton* CmdCloseOrder = nullptr;
+  QPushButton* CmdOpenOrder = nullptr;
+
+  // Bottom row.
+  QPushButton* CmdPrint = nullptr;
+  QPushButton* CmdView = nullptr;
+  QPushButton* CmdDel = nullptr;
+  QPushButton* CmdDelAll = nullptr;
+  QLabel* LabelLinesInOrder = nullptr;
+  QPushButton* CmdFinish = nullptr;  // "Command2"
+
+  // Hidden data sources.
+  DataSource* DataOrder = nullptr;
+  DataSource* DataAllCuts = nullptr;
+  DataSource* DataCuts = nullptr;
+  DataSource* DataCut = nullptr;
+  DataSource* DataSerial = nullptr;
+  std::array<DataSource*, 4> DataKind{};
+  std::array<DataSource*, 4> DataColor{};
+
+  QTimer* TimerLastLine = nullptr;  // "Timer1": puts the line list on its last line
+};
+
+FrOrder::FrOrder(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   try {
     Form_Load();
@@ -102,7 +156,7 @@ FrOrder::~FrOrder() { detachHandlers(); }
 void FrOrder::detachHandlers() {
   // The data sources raise Validate as they close; the labels may be gone by then.
   for (QObject* ds : findChildren<DataSource*>()) ds->disconnect(this);
-  Timer1->disconnect(this);
+  ui_->TimerLastLine->disconnect(this);
 }
 
 // ---- Layout ----------------------------------------------------------------
@@ -145,38 +199,39 @@ void FrOrder::buildControls() {
   };
 
   // 1. Series row.
-  CmdPicSerial = button(QStringLiteral("CmdPicSerial"), QStringLiteral("בחר סדרה"), QStyle::SP_FileDialogListView);
-  Label1[0] = label(QStringLiteral("Label1_0"), QStringLiteral("חישוב לפי  סידרה"));
-  LabelSerial = valueLabel(QStringLiteral("LabelSerial"), QString());
-  LabelSerial->setMinimumWidth(220);
-  Label3 = label(QStringLiteral("Label3"), QStringLiteral("מס. נתיב"));
-  LabelNativ = valueLabel(QStringLiteral("LabelNativ"), QString());
-  Label4 = label(QStringLiteral("Label4"), QStringLiteral("מס. כנף"));
-  LabelKanaf = valueLabel(QStringLiteral("LabelKanaf"), QString());
-  Label12 = label(QStringLiteral("Label12"), QStringLiteral("סוג חלון"));
-  LabelKind = valueLabel(QStringLiteral("LabelKind"), QStringLiteral("רגיל"));
-  LabelKind->setMinimumWidth(220);
-  LabelKind->setAutoFillBackground(true);
+  ui_->CmdPicSerial = button(QStringLiteral("CmdPicSerial"), QStringLiteral("בחר סדרה"), QStyle::SP_FileDialogListView);
+  QLabel* seriesCaption = label(QStringLiteral("Label1_0"), QStringLiteral("חישוב לפי  סידרה"));
+  ui_->LabelSerial = valueLabel(QStringLiteral("LabelSerial"), QString());
+  ui_->LabelSerial->setMinimumWidth(220);
+  QLabel* nativCaption = label(QStringLiteral("Label3"), QStringLiteral("מס. נתיב"));
+  ui_->LabelNativ = valueLabel(QStringLiteral("LabelNativ"), QString());
+  QLabel* kanafCaption = label(QStringLiteral("Label4"), QStringLiteral("מס. כנף"));
+  ui_->LabelKanaf = valueLabel(QStringLiteral("LabelKanaf"), QString());
+  QLabel* kindCaption = label(QStringLiteral("Label12"), QStringLiteral("סוג חלון"));
+  ui_->LabelKind = valueLabel(QStringLiteral("LabelKind"), QStringLiteral("רגיל"));
+  ui_->LabelKind->setMinimumWidth(220);
+  ui_->LabelKind->setAutoFillBackground(true);
   {
-    QPalette p = LabelKind->palette();
+    QPalette p = ui_->LabelKind->palette();
     p.setColor(QPalette::Window, Qt::white);
-    LabelKind->setPalette(p);
+    ui_->LabelKind->setPalette(p);
   }
-  for (QLabel* v : {LabelSerial, LabelNativ, LabelKanaf, LabelKind}) {
+  for (QLabel* v : {ui_->LabelSerial, ui_->LabelNativ, ui_->LabelKanaf, ui_->LabelKind}) {
     v->setAlignment(Qt::AlignCenter);
     v->setFrameShape(QFrame::Panel);
     v->setFrameShadow(QFrame::Sunken);
   }
   auto* seriesRow = new QHBoxLayout;
-  seriesRow->addWidget(CmdPicSerial);
-  seriesRow->addLayout(over(Label1[0], LabelSerial));
-  seriesRow->addLayout(over(Label3, LabelNativ));
-  seriesRow->addLayout(over(Label4, LabelKanaf));
-  seriesRow->addLayout(over(Label12, LabelKind));
+  seriesRow->addWidget(ui_->CmdPicSerial);
+  seriesRow->addLayout(over(seriesCaption, ui_->LabelSerial));
+  seriesRow->addLayout(over(nativCaption, ui_->LabelNativ));
+  seriesRow->addLayout(over(kanafCaption, ui_->LabelKanaf));
+  seriesRow->addLayout(over(kindCaption, ui_->LabelKind));
   seriesRow->addStretch();
 
   // 2. Line entry.
-  auto numberInput = [this](int k, const QString& whole) {
+  std::array<QWidget*, 3> openingInputs{};
+  auto numberInput = [this, &openingInputs](int k, const QString& whole) {
     auto* in = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::OrderWindow, whole,
                                QStringLiteral("00"), this);
     in->setAutoFillBackground(true);
@@ -185,10 +240,9 @@ void FrOrder::buildControls() {
     in->setPalette(p);
     in->setFrameShape(QFrame::Box);
     in->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    Picture1[static_cast<std::size_t>(k)] = in;
-    TextNum[static_cast<std::size_t>(2 * k)] = in->wholeBox();
-    TextNum[static_cast<std::size_t>(2 * k + 1)] = in->hundredthsBox();
-    LabelPoint[static_cast<std::size_t>(k)] = in->pointLabel();
+    openingInputs[static_cast<std::size_t>(k)] = in;
+    ui_->TextNum[static_cast<std::size_t>(2 * k)] = in->wholeBox();
+    ui_->TextNum[static_cast<std::size_t>(2 * k + 1)] = in->hundredthsBox();
     in->pointLabel()->setObjectName(QStringLiteral("LabelPoint_%1").arg(k));
     for (QLineEdit* e : {in->wholeBox(), in->hundredthsBox()}) {
       e->setFrame(false);
@@ -197,80 +251,73 @@ void FrOrder::buildControls() {
     return in;
   };
 
-  Frame1 = box(QStringLiteral("Frame1"), QStringLiteral("הכנס נתוני פתח החלון"));
-  CmdClear1 = button(QStringLiteral("CmdClear1"), QStringLiteral("נקה"), QStyle::SP_DialogResetButton);
-  Label1[1] = label(QStringLiteral("Label1_1"), QStringLiteral("רוחב"));
-  Label2 = label(QStringLiteral("Label2"), QStringLiteral("גובה"));
+  QGroupBox* openingBox = box(QStringLiteral("Frame1"), QStringLiteral("הכנס נתוני פתח החלון"));
+  ui_->CmdClear1 = button(QStringLiteral("CmdClear1"), QStringLiteral("נקה"), QStyle::SP_DialogResetButton);
+  QLabel* widthCaption = label(QStringLiteral("Label1_1"), QStringLiteral("רוחב"));
+  QLabel* heightCaption = label(QStringLiteral("Label2"), QStringLiteral("גובה"));
   {
-    auto* g = new QHBoxLayout(Frame1);
-    g->addWidget(CmdClear1, 0, Qt::AlignBottom);
-    g->addLayout(over(Label1[1], numberInput(0, QStringLiteral("0"))));
-    g->addLayout(over(Label2, numberInput(1, QStringLiteral("0"))));
+    auto* g = new QHBoxLayout(openingBox);
+    g->addWidget(ui_->CmdClear1, 0, Qt::AlignBottom);
+    g->addLayout(over(widthCaption, numberInput(0, QStringLiteral("0"))));
+    g->addLayout(over(heightCaption, numberInput(1, QStringLiteral("0"))));
   }
 
-  FrameDoorMashkof = new QFrame(this);
-  FrameDoorMashkof->setObjectName(QStringLiteral("FrameDoorMashkof"));
-  FrameDoorMashkof->setFrameShape(QFrame::StyledPanel);
-  Label11 = label(QStringLiteral("Label11"), QStringLiteral("עובי משקוף דלת :"));
+  ui_->FrameDoorMashkof = new QFrame(this);
+  ui_->FrameDoorMashkof->setObjectName(QStringLiteral("FrameDoorMashkof"));
+  ui_->FrameDoorMashkof->setFrameShape(QFrame::StyledPanel);
+  QLabel* doorFrameCaption = label(QStringLiteral("Label11"), QStringLiteral("עובי משקוף דלת :"));
   {
-    auto* g = new QHBoxLayout(FrameDoorMashkof);
-    g->addLayout(over(Label11, numberInput(2, QStringLiteral("4"))));
+    auto* g = new QHBoxLayout(ui_->FrameDoorMashkof);
+    g->addLayout(over(doorFrameCaption, numberInput(2, QStringLiteral("4"))));
   }
-  FrameDoorMashkof->hide();
+  ui_->FrameDoorMashkof->hide();
 
-  CmdAdd = button(QStringLiteral("CmdAdd"), QStringLiteral("הוסף להזמנה"), QStyle::SP_DialogApplyButton);
-  CmdAdd->setMinimumHeight(96);
+  ui_->CmdAdd = button(QStringLiteral("CmdAdd"), QStringLiteral("הוסף להזמנה"), QStyle::SP_DialogApplyButton);
+  ui_->CmdAdd->setMinimumHeight(96);
 
-  Frame2 = box(QStringLiteral("Frame2"), QStringLiteral("בחר סוג וצבע לפריטים"));
-  Label5 = label(QStringLiteral("Label5"), QStringLiteral("סוג"));
-  Label10 = label(QStringLiteral("Label10"), QStringLiteral("צבע"));
-  Label6 = label(QStringLiteral("Label6"), QStringLiteral("משקוף :"));
-  Label7 = label(QStringLiteral("Label7"), QStringLiteral("כנף :"));
-  Label8 = label(QStringLiteral("Label8"), QStringLiteral("זכוכית :"));
-  Label9 = label(QStringLiteral("Label9"), QStringLiteral("רשת :"));
+  QGroupBox* kindsBox = box(QStringLiteral("Frame2"), QStringLiteral("בחר סוג וצבע לפריטים"));
   {
-    auto* g = new QGridLayout(Frame2);
-    g->addWidget(Label5, 0, 1, Qt::AlignHCenter);
-    g->addWidget(Label10, 0, 2, Qt::AlignHCenter);
-    const std::array<QLabel*, 4> rows{Label6, Label7, Label8, Label9};
+    auto* g = new QGridLayout(kindsBox);
+    g->addWidget(label(QStringLiteral("Label5"), QStringLiteral("סוג")), 0, 1, Qt::AlignHCenter);
+    g->addWidget(label(QStringLiteral("Label10"), QStringLiteral("צבע")), 0, 2, Qt::AlignHCenter);
+    const std::array<QLabel*, 4> rows{
+        label(QStringLiteral("Label6"), QStringLiteral("משקוף :")), label(QStringLiteral("Label7"), QStringLiteral("כנף :")),
+        label(QStringLiteral("Label8"), QStringLiteral("זכוכית :")), label(QStringLiteral("Label9"), QStringLiteral("רשת :"))};
     for (int i = 0; i < 4; ++i) {
       auto idx = static_cast<std::size_t>(i);
-      DBComboKind[idx] = new DBCombo(this);
-      DBComboKind[idx]->setObjectName(QStringLiteral("DBComboKind_%1").arg(i));
-      DBComboColor[idx] = new DBCombo(this);
-      DBComboColor[idx]->setObjectName(QStringLiteral("DBComboColor_%1").arg(i));
-      for (DBCombo* c : {DBComboKind[idx], DBComboColor[idx]}) c->setMinimumWidth(140);
+      ui_->DBComboKind[idx] = new DBCombo(this);
+      ui_->DBComboKind[idx]->setObjectName(QStringLiteral("DBComboKind_%1").arg(i));
+      ui_->DBComboColor[idx] = new DBCombo(this);
+      ui_->DBComboColor[idx]->setObjectName(QStringLiteral("DBComboColor_%1").arg(i));
+      for (DBCombo* c : {ui_->DBComboKind[idx], ui_->DBComboColor[idx]}) c->setMinimumWidth(140);
       g->addWidget(rows[idx], i + 1, 0);
-      g->addWidget(DBComboKind[idx], i + 1, 1);
-      g->addWidget(DBComboColor[idx], i + 1, 2);
+      g->addWidget(ui_->DBComboKind[idx], i + 1, 1);
+      g->addWidget(ui_->DBComboColor[idx], i + 1, 2);
     }
   }
-  CmdOK = button(QStringLiteral("CmdOK"), QStringLiteral("קדם חישוב"), QStyle::SP_FileDialogContentsView);
+  ui_->CmdOK = button(QStringLiteral("CmdOK"), QStringLiteral("קדם חישוב"), QStyle::SP_FileDialogContentsView);
 
   // The door-frame input stands beside the opening's, so showing it makes the band no taller.
   auto* entryFrames = new QHBoxLayout;
-  entryFrames->addWidget(Frame1, 0, Qt::AlignTop);
-  entryFrames->addWidget(FrameDoorMashkof, 0, Qt::AlignTop);
-  entryFrames->addWidget(CmdAdd, 0, Qt::AlignTop);
+  entryFrames->addWidget(openingBox, 0, Qt::AlignTop);
+  entryFrames->addWidget(ui_->FrameDoorMashkof, 0, Qt::AlignTop);
+  entryFrames->addWidget(ui_->CmdAdd, 0, Qt::AlignTop);
   entryFrames->addStretch();
   auto* kinds = new QVBoxLayout;
-  kinds->addWidget(Frame2);
-  kinds->addWidget(CmdOK, 0, Qt::AlignHCenter);
+  kinds->addWidget(kindsBox);
+  kinds->addWidget(ui_->CmdOK, 0, Qt::AlignHCenter);
   kinds->addStretch();
 
   // 3. Order header.
-  Label1[6] = label(QStringLiteral("Label1_6"), QStringLiteral("תאריך הזמנה :"));
-  LabelOrderDate = label(QStringLiteral("LabelOrderDate"), QStringLiteral("01/01/2002"));
-  Label1[7] = label(QStringLiteral("Label1_7"), QStringLiteral("מס' הזמנה :"));
-  LabelOrderNum = label(QStringLiteral("LabelOrderNum"), QStringLiteral("1"));
-  for (QLabel* v : {LabelOrderDate, LabelOrderNum}) {
+  QLabel* dateCaption = label(QStringLiteral("Label1_6"), QStringLiteral("תאריך הזמנה :"));
+  ui_->LabelOrderDate = label(QStringLiteral("LabelOrderDate"), QStringLiteral("01/01/2002"));
+  QLabel* numberCaption = label(QStringLiteral("Label1_7"), QStringLiteral("מס' הזמנה :"));
+  ui_->LabelOrderNum = label(QStringLiteral("LabelOrderNum"), QStringLiteral("1"));
+  for (QLabel* v : {ui_->LabelOrderDate, ui_->LabelOrderNum}) {
     QPalette p = v->palette();
     p.setColor(QPalette::WindowText, Qt::blue);
     v->setPalette(p);
   }
-  Label14 = label(QStringLiteral("Label14"), QStringLiteral("עבור לקוח :"));
-  Label15 = label(QStringLiteral("Label15"), QStringLiteral("כתובת :"));
-  Label16 = label(QStringLiteral("Label16"), QStringLiteral("מס' טלפון :"));
   auto customerBox = [this](const QString& name, int maxLength) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
@@ -280,20 +327,20 @@ void FrOrder::buildControls() {
     e->setMinimumWidth(maxLength > 20 ? 320 : 160);
     return e;
   };
-  TextCustomerName = customerBox(QStringLiteral("TextCustomerName"), 50);
-  TextCustomerAddress = customerBox(QStringLiteral("TextCustomerAddress"), 50);
-  TextCustomerTel = customerBox(QStringLiteral("TextCustomerTel"), 20);
+  ui_->TextCustomerName = customerBox(QStringLiteral("TextCustomerName"), 50);
+  ui_->TextCustomerAddress = customerBox(QStringLiteral("TextCustomerAddress"), 50);
+  ui_->TextCustomerTel = customerBox(QStringLiteral("TextCustomerTel"), 20);
   auto* header = new QGridLayout;
-  header->addWidget(Label1[6], 0, 0);
-  header->addWidget(LabelOrderDate, 0, 1);
-  header->addWidget(Label1[7], 0, 2);
-  header->addWidget(LabelOrderNum, 0, 3);
-  header->addWidget(Label14, 1, 0);
-  header->addWidget(TextCustomerName, 1, 1, 1, 3);
-  header->addWidget(Label15, 2, 0);
-  header->addWidget(TextCustomerAddress, 2, 1, 1, 3);
-  header->addWidget(Label16, 3, 0);
-  header->addWidget(TextCustomerTel, 3, 1, 1, 3, Qt::AlignRight);
+  header->addWidget(dateCaption, 0, 0);
+  header->addWidget(ui_->LabelOrderDate, 0, 1);
+  header->addWidget(numberCaption, 0, 2);
+  header->addWidget(ui_->LabelOrderNum, 0, 3);
+  header->addWidget(label(QStringLiteral("Label14"), QStringLiteral("עבור לקוח :")), 1, 0);
+  header->addWidget(ui_->TextCustomerName, 1, 1, 1, 3);
+  header->addWidget(label(QStringLiteral("Label15"), QStringLiteral("כתובת :")), 2, 0);
+  header->addWidget(ui_->TextCustomerAddress, 2, 1, 1, 3);
+  header->addWidget(label(QStringLiteral("Label16"), QStringLiteral("מס' טלפון :")), 3, 0);
+  header->addWidget(ui_->TextCustomerTel, 3, 1, 1, 3, Qt::AlignRight);
   // The order header stands at the right under the entry frames, beside the
   // kinds and colours, so the whole window fits a 1024 by 768 screen.
   auto* rightOfEntry = new QVBoxLayout;
@@ -306,41 +353,40 @@ void FrOrder::buildControls() {
   entryRow->addStretch();
 
   // 4. Lines.
-  DBGrid1 = new DBGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  CmdFindOrder = button(QStringLiteral("CmdFindOrder"), QStringLiteral("חפש הזמנה"), QStyle::SP_FileDialogContentsView);
-  CmdCloseOrder = button(QStringLiteral("CmdCloseOrder"), QStringLiteral("סגור הזמנה"), QStyle::SP_DialogCloseButton);
-  CmdOpenOrder = button(QStringLiteral("CmdOpenOrder"), QStringLiteral("הזמנה חדשה"), QStyle::SP_FileIcon);
-  CmdOpenOrder->setEnabled(false);
+  ui_->GridLines = new DBGrid(this);
+  ui_->GridLines->setObjectName(QStringLiteral("DBGrid1"));
+  ui_->CmdFindOrder = button(QStringLiteral("CmdFindOrder"), QStringLiteral("חפש הזמנה"), QStyle::SP_FileDialogContentsView);
+  ui_->CmdCloseOrder = button(QStringLiteral("CmdCloseOrder"), QStringLiteral("סגור הזמנה"), QStyle::SP_DialogCloseButton);
+  ui_->CmdOpenOrder = button(QStringLiteral("CmdOpenOrder"), QStringLiteral("הזמנה חדשה"), QStyle::SP_FileIcon);
+  ui_->CmdOpenOrder->setEnabled(false);
   auto* orderButtons = new QVBoxLayout;
-  for (QPushButton* b : {CmdFindOrder, CmdCloseOrder, CmdOpenOrder}) {
+  for (QPushButton* b : {ui_->CmdFindOrder, ui_->CmdCloseOrder, ui_->CmdOpenOrder}) {
     b->setMinimumSize(120, 56);
     orderButtons->addWidget(b);
   }
   orderButtons->addStretch();
   auto* linesRow = new QHBoxLayout;
-  linesRow->addWidget(DBGrid1, 1);
+  linesRow->addWidget(ui_->GridLines, 1);
   linesRow->addLayout(orderButtons);
 
   // 5. Bottom row.
-  Label13 = label(QStringLiteral("Label13"), QStringLiteral("שורות בהזמנה :"));
-  LabelLinesInOrder = label(QStringLiteral("LabelLinesInOrder"), QStringLiteral("0"));
-  CmdPrint = button(QStringLiteral("CmdPrint"), QStringLiteral("הדפס הזמנה"), QStyle::SP_DialogSaveButton);
-  CmdView = button(QStringLiteral("CmdView"), QStringLiteral("הצג שורה"), QStyle::SP_FileDialogInfoView);
-  CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("מחק שורה"), QStyle::SP_TrashIcon);
-  CmdDelAll = button(QStringLiteral("CmdDelAll"), QStringLiteral("מחק הכל"), QStyle::SP_DialogDiscardButton);
-  Command2 = button(QStringLiteral("Command2"), QStringLiteral("סיום"), QStyle::SP_DialogCancelButton);
+  ui_->LabelLinesInOrder = label(QStringLiteral("LabelLinesInOrder"), QStringLiteral("0"));
+  ui_->CmdPrint = button(QStringLiteral("CmdPrint"), QStringLiteral("הדפס הזמנה"), QStyle::SP_DialogSaveButton);
+  ui_->CmdView = button(QStringLiteral("CmdView"), QStringLiteral("הצג שורה"), QStyle::SP_FileDialogInfoView);
+  ui_->CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("מחק שורה"), QStyle::SP_TrashIcon);
+  ui_->CmdDelAll = button(QStringLiteral("CmdDelAll"), QStringLiteral("מחק הכל"), QStyle::SP_DialogDiscardButton);
+  ui_->CmdFinish = button(QStringLiteral("Command2"), QStringLiteral("סיום"), QStyle::SP_DialogCancelButton);
   auto* bottomRow = new QHBoxLayout;
-  bottomRow->addWidget(Label13);
-  bottomRow->addWidget(LabelLinesInOrder);
+  bottomRow->addWidget(label(QStringLiteral("Label13"), QStringLiteral("שורות בהזמנה :")));
+  bottomRow->addWidget(ui_->LabelLinesInOrder);
   bottomRow->addSpacing(24);
-  for (QPushButton* b : {CmdPrint, CmdView, CmdDel, CmdDelAll}) {
+  for (QPushButton* b : {ui_->CmdPrint, ui_->CmdView, ui_->CmdDel, ui_->CmdDelAll}) {
     b->setMinimumSize(110, 40);
     bottomRow->addWidget(b);
   }
   bottomRow->addStretch();
-  Command2->setMinimumSize(110, 40);
-  bottomRow->addWidget(Command2);
+  ui_->CmdFinish->setMinimumSize(110, 40);
+  bottomRow->addWidget(ui_->CmdFinish);
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(8, 6, 8, 6);
@@ -357,88 +403,78 @@ void FrOrder::buildControls() {
     d->setObjectName(name);
     return d;
   };
-  DataOrder = source(QStringLiteral("DataOrder"));
-  DataAllCuts = source(QStringLiteral("DataAllCuts"));
-  DataCuts = source(QStringLiteral("DataCuts"));
-  DataCut = source(QStringLiteral("DataCut"));
-  DataSerial = source(QStringLiteral("DataSerial"));
+  ui_->DataOrder = source(QStringLiteral("DataOrder"));
+  ui_->DataAllCuts = source(QStringLiteral("DataAllCuts"));
+  ui_->DataCuts = source(QStringLiteral("DataCuts"));
+  ui_->DataCut = source(QStringLiteral("DataCut"));
+  ui_->DataSerial = source(QStringLiteral("DataSerial"));
   for (int i = 0; i < 4; ++i) {
     auto idx = static_cast<std::size_t>(i);
-    DataKind[idx] = source(QStringLiteral("DataKind_%1").arg(i));
-    DataColor[idx] = source(QStringLiteral("DataColor_%1").arg(i));
-    DBComboKind[idx]->setRowSource(DataKind[idx]);
-    DBComboColor[idx]->setRowSource(DataColor[idx]);
+    ui_->DataKind[idx] = source(QStringLiteral("DataKind_%1").arg(i));
+    ui_->DataColor[idx] = source(QStringLiteral("DataColor_%1").arg(i));
+    ui_->DBComboKind[idx]->setRowSource(ui_->DataKind[idx]);
+    ui_->DBComboColor[idx]->setRowSource(ui_->DataColor[idx]);
   }
-  DataMDI = source(QStringLiteral("DataMDI"));
+  source(QStringLiteral("DataMDI"));
 
   // The line list: five visible columns, read from the right as line number,
   // window kind, series, opening width, opening height.
-  DBGrid1->setDataSource(DataAllCuts);
-  DBGrid1->setCaption(QStringLiteral("שורות בהזמנה"));
-  DBGrid1->setAllowAddNew(false);
-  DBGrid1->setAllowUpdate(false);
-  DBGrid1->setAllowDelete(false);
-  const QString fixed2 = QStringLiteral("0.00");
-  DBGrid1->addColumn(QStringLiteral("גובה פתח"), QStringLiteral("MYHeight"), true, fixed2);
-  DBGrid1->addColumn(QStringLiteral("רוחב פתח"), QStringLiteral("MyWidth"), true, fixed2);
-  DBGrid1->addColumn(QStringLiteral("שם סדרה"), QStringLiteral("Name"));
-  DBGrid1->addColumn(QStringLiteral("סוג חלון"), QStringLiteral("Kind"));
-  DBGrid1->addColumn(QStringLiteral("מס' "), QStringLiteral("Num"));
-  for (const char* f : {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
-                        "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color",
-                        "Kanaf_Count", "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind",
-                        "Reshet_Color", "Reshet_Count"})
-    DBGrid1->addColumn(QString::fromLatin1(f), QString::fromLatin1(f), false);
-  DBGrid1->setColumnWidth(2, 170);
-  DBGrid1->setColumnWidth(3, 170);
+  setUpListGrid(*ui_->GridLines, ui_->DataAllCuts, QStringLiteral("שורות בהזמנה"),
+                {{"גובה פתח", "MYHeight", 0, "0.00"},
+                 {"רוחב פתח", "MyWidth", 0, "0.00"},
+                 {"שם סדרה", "Name", 170},
+                 {"סוג חלון", "Kind", 170},
+                 {"מס' ", "Num"}},
+                {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Mashof_Kind",
+                 "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count", "Glass_Kind",
+                 "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});
   // The grid reads right to left like the window, so its first column would
   // stand at the right: show the five in reverse, number at the right edge.
-  QHeaderView* columns = DBGrid1->view()->horizontalHeader();
+  QHeaderView* columns = ui_->GridLines->view()->horizontalHeader();
   for (int v = 0; v < 5; ++v) columns->moveSection(columns->visualIndex(4 - v), v);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(200);
-  Timer1->setSingleShot(true);
+  ui_->TimerLastLine = new QTimer(this);
+  ui_->TimerLastLine->setObjectName(QStringLiteral("Timer1"));
+  ui_->TimerLastLine->setInterval(200);
+  ui_->TimerLastLine->setSingleShot(true);
 
   // Tab order.
-  const QList<QWidget*> tabs{TextNum[0],     TextNum[1],     TextNum[2],          TextNum[3],     CmdAdd,
-                             DBComboKind[0], DBComboColor[0], DBComboKind[1],     DBComboColor[1], DBComboKind[2],
-                             DBComboColor[2], DBComboKind[3], DBComboColor[3],    CmdOK,          Command2,
-                             CmdPicSerial,   DBGrid1,        CmdDelAll,           CmdDel,         CmdView,
-                             CmdPrint,       CmdClear1,      TextNum[4],          TextNum[5],     CmdCloseOrder,
-                             CmdOpenOrder,   CmdFindOrder,   TextCustomerName,    TextCustomerAddress,
-                             TextCustomerTel};
+  const QList<QWidget*> tabs{ui_->TextNum[0],     ui_->TextNum[1],     ui_->TextNum[2],          ui_->TextNum[3],     ui_->CmdAdd,
+                             ui_->DBComboKind[0], ui_->DBComboColor[0], ui_->DBComboKind[1],     ui_->DBComboColor[1], ui_->DBComboKind[2],
+                             ui_->DBComboColor[2], ui_->DBComboKind[3], ui_->DBComboColor[3],    ui_->CmdOK,          ui_->CmdFinish,
+                             ui_->CmdPicSerial,   ui_->GridLines,        ui_->CmdDelAll,           ui_->CmdDel,         ui_->CmdView,
+                             ui_->CmdPrint,       ui_->CmdClear1,      ui_->TextNum[4],          ui_->TextNum[5],     ui_->CmdCloseOrder,
+                             ui_->CmdOpenOrder,   ui_->CmdFindOrder,   ui_->TextCustomerName,    ui_->TextCustomerAddress,
+                             ui_->TextCustomerTel};
   for (int i = 0; i + 1 < tabs.size(); ++i) setTabOrder(tabs[i], tabs[i + 1]);
-  for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(FrameDoorMashkof),
-                     static_cast<QWidget*>(Picture1[0]), static_cast<QWidget*>(Picture1[1]),
-                     static_cast<QWidget*>(Picture1[2])})
+  for (QWidget* w : {static_cast<QWidget*>(openingBox), static_cast<QWidget*>(kindsBox),
+                     static_cast<QWidget*>(ui_->FrameDoorMashkof), openingInputs[0], openingInputs[1], openingInputs[2]})
     w->setFocusPolicy(Qt::NoFocus);
 
   // Events.
   auto on = [this](QPushButton* b, void (FrOrder::*handler)()) {
     connectGuarded(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); }, b->text());
   };
-  on(CmdPicSerial, &FrOrder::CmdPicSerial_Click);
-  on(CmdClear1, &FrOrder::CmdClear1_Click);
-  on(CmdAdd, &FrOrder::CmdAdd_Click);
-  on(CmdOK, &FrOrder::CmdOK_Click);
-  on(CmdFindOrder, &FrOrder::CmdFindOrder_Click);
-  on(CmdCloseOrder, &FrOrder::CmdCloseOrder_Click);
-  on(CmdOpenOrder, &FrOrder::CmdOpenOrder_Click);
-  on(CmdPrint, &FrOrder::CmdPrint_Click);
-  on(CmdView, &FrOrder::CmdView_Click);
-  on(CmdDel, &FrOrder::CmdDel_Click);
-  on(CmdDelAll, &FrOrder::CmdDelAll_Click);
-  on(Command2, &FrOrder::Command2_Click);
-  const QString lines = DBGrid1->caption();
-  connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); }, lines);
-  connectGuarded(DataAllCuts, &DataSource::Validate, this, [this] { DataAllCuts_Validate(); }, lines);
+  on(ui_->CmdPicSerial, &FrOrder::CmdPicSerial_Click);
+  on(ui_->CmdClear1, &FrOrder::CmdClear1_Click);
+  on(ui_->CmdAdd, &FrOrder::CmdAdd_Click);
+  on(ui_->CmdOK, &FrOrder::CmdOK_Click);
+  on(ui_->CmdFindOrder, &FrOrder::CmdFindOrder_Click);
+  on(ui_->CmdCloseOrder, &FrOrder::CmdCloseOrder_Click);
+  on(ui_->CmdOpenOrder, &FrOrder::CmdOpenOrder_Click);
+  on(ui_->CmdPrint, &FrOrder::CmdPrint_Click);
+  on(ui_->CmdView, &FrOrder::CmdView_Click);
+  on(ui_->CmdDel, &FrOrder::CmdDel_Click);
+  on(ui_->CmdDelAll, &FrOrder::CmdDelAll_Click);
+  on(ui_->CmdFinish, &FrOrder::Command2_Click);
+  const QString lines = ui_->GridLines->caption();
+  connectGuarded(ui_->TimerLastLine, &QTimer::timeout, this, [this] { Timer1_Timer(); }, lines);
+  connectGuarded(ui_->DataAllCuts, &DataSource::Validate, this, [this] { DataAllCuts_Validate(); }, lines);
   // A new, refreshed or shortened list has its own count.
-  connectGuarded(DataAllCuts, &DataSource::recordsetChanged, this, [this] { DataAllCuts_Validate(); }, lines);
-  connectGuarded(DataAllCuts, &DataSource::rowsChanged, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(ui_->DataAllCuts, &DataSource::recordsetChanged, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(ui_->DataAllCuts, &DataSource::rowsChanged, this, [this] { DataAllCuts_Validate(); }, lines);
 
-  TextNum[0]->setFocus();
+  ui_->TextNum[0]->setFocus();
 }
 
 // ---- Loading and reading an order -------------------------------------------
@@ -447,52 +483,52 @@ void FrOrder::Form_Load() {
   globals().CurSerialNum = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     static const char* const colors[] = {"MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
-    DataColor[i]->setRecordset(OpenMyDataBase()->openTable(colors[i]));
+    ui_->DataColor[i]->setRecordset(OpenMyDataBase()->openTable(colors[i]));
   }
   for (std::size_t i = 0; i < 4; ++i) {
     static const char* const kinds[] = {"MashkofKind", "KanafKind", "GlassKind", "ReshetKind"};
-    DataKind[i]->setRecordset(OpenMyDataBase()->openTable(kinds[i]));
+    ui_->DataKind[i]->setRecordset(OpenMyDataBase()->openTable(kinds[i]));
   }
-  DataCut->setRecordset(OpenMyDataBase()->openTable("Cuts"));
+  ui_->DataCut->setRecordset(OpenMyDataBase()->openTable("Cuts"));
   GetOrderDetails(globals().CurOrderNum);
   SetLabelsFontSize(this);
-  SetGridFont(DBGrid1);
-  Timer1->start();
+  SetGridFont(ui_->GridLines);
+  ui_->TimerLastLine->start();
 }
 
 void FrOrder::GetOrderDetails(std::int16_t MyOrder) {
-  TextCustomerName->setText(QString());
-  TextCustomerAddress->setText(QString());
-  TextCustomerTel->setText(QString());
+  ui_->TextCustomerName->setText(QString());
+  ui_->TextCustomerAddress->setText(QString());
+  ui_->TextCustomerTel->setText(QString());
   globals().SqlText = orders::orderRowSql(MyOrder);
-  DataOrder->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  const auto details = orders::readOrderDetails(*DataOrder->recordset());
+  ui_->DataOrder->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  const auto details = orders::readOrderDetails(*ui_->DataOrder->recordset());
   if (!details) return;
-  LabelOrderNum->setText(QString::number(globals().CurOrderNum));
-  if (details->Order_Date) LabelOrderDate->setText(shortDateText(*details->Order_Date));
+  ui_->LabelOrderNum->setText(QString::number(globals().CurOrderNum));
+  if (details->Order_Date) ui_->LabelOrderDate->setText(shortDateText(*details->Order_Date));
   const std::pair<const std::optional<std::string>&, QLineEdit*> customer[] = {
-      {details->CustomerName, TextCustomerName},
-      {details->CustomerAddress, TextCustomerAddress},
-      {details->CustomerTel, TextCustomerTel}};
+      {details->CustomerName, ui_->TextCustomerName},
+      {details->CustomerAddress, ui_->TextCustomerAddress},
+      {details->CustomerTel, ui_->TextCustomerTel}};
   for (const auto& [text, box] : customer)
     if (text) box->setText(q(*text));
   GetOrderAllCuts(MyOrder);
 }
 
 void FrOrder::GetOrderAllCuts(std::int16_t MyOrder) {
-  CmdOpenOrder->setEnabled(false);
+  ui_->CmdOpenOrder->setEnabled(false);
   globals().SqlText = orders::linesByDateSql(MyOrder);
-  DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
-  Timer1->start();
+  ui_->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  ui_->TimerLastLine->start();
 }
 
 void FrOrder::SaveOrderDetails(bool CloseOrder) {
   globals().SqlText = orders::orderRowSql(globals().CurOrderNum);
   auto db = OpenMyDataBase();
-  DataOrder->setRecordset(db->openDynaset(globals().SqlText));
+  ui_->DataOrder->setRecordset(db->openDynaset(globals().SqlText));
   try {
-    orders::saveOrderDetails(*DataOrder->recordset(), s(TextCustomerName->text()),
-                             s(TextCustomerAddress->text()), s(TextCustomerTel->text()), CloseOrder);
+    orders::saveOrderDetails(*ui_->DataOrder->recordset(), s(ui_->TextCustomerName->text()),
+                             s(ui_->TextCustomerAddress->text()), s(ui_->TextCustomerTel->text()), CloseOrder);
   } catch (...) {
     db->close();
     throw;
@@ -503,33 +539,33 @@ void FrOrder::SaveOrderDetails(bool CloseOrder) {
 void FrOrder::Command2_Click() { unloadWindow(this); }
 
 void FrOrder::Timer1_Timer() {
-  if (rowsOf(DataAllCuts) > 0) DataAllCuts->moveLast();
-  Timer1->stop();
+  if (rowsOf(ui_->DataAllCuts) > 0) ui_->DataAllCuts->moveLast();
+  ui_->TimerLastLine->stop();
 }
 
-void FrOrder::DataAllCuts_Validate() { LabelLinesInOrder->setText(QString::number(rowsOf(DataAllCuts))); }
+void FrOrder::DataAllCuts_Validate() { ui_->LabelLinesInOrder->setText(QString::number(rowsOf(ui_->DataAllCuts))); }
 
 // ---- Number boxes ----------------------------------------------------------
 // NumberInput gives the boxes this behaviour; the handlers do the same by name.
 
-void FrOrder::TextNum_GotFocus(int Index) { SelectAllText(TextNum[static_cast<std::size_t>(Index)]); }
+void FrOrder::TextNum_GotFocus(int Index) { SelectAllText(ui_->TextNum[static_cast<std::size_t>(Index)]); }
 
 void FrOrder::TextNum_KeyDown(int Index, int KeyCode) {
-  MoveFocusByKey(TextNum[static_cast<std::size_t>(Index)], KeyCode);
+  MoveFocusByKey(ui_->TextNum[static_cast<std::size_t>(Index)], KeyCode);
 }
 
 void FrOrder::TextNum_LostFocus(int Index) {
-  QLineEdit* box = TextNum[static_cast<std::size_t>(Index)];
+  QLineEdit* box = ui_->TextNum[static_cast<std::size_t>(Index)];
   box->setText(numberBoxTextOnLeaving(box->text(), Index, EntryKind::OrderWindow));
 }
 
 void FrOrder::resetOpeningBoxes() {
-  TextNum[0]->setText(QStringLiteral("0"));
-  TextNum[1]->setText(QStringLiteral("00"));
-  TextNum[2]->setText(QStringLiteral("0"));
-  TextNum[3]->setText(QStringLiteral("00"));
-  TextNum[0]->setFocus();
-  TextNum[0]->setSelection(0, static_cast<int>(TextNum[0]->text().length()));
+  ui_->TextNum[0]->setText(QStringLiteral("0"));
+  ui_->TextNum[1]->setText(QStringLiteral("00"));
+  ui_->TextNum[2]->setText(QStringLiteral("0"));
+  ui_->TextNum[3]->setText(QStringLiteral("00"));
+  ui_->TextNum[0]->setFocus();
+  ui_->TextNum[0]->setSelection(0, static_cast<int>(ui_->TextNum[0]->text().length()));
 }
 
 // ---- The cut computation ---------------------------------------------------
@@ -541,12 +577,12 @@ bool FrOrder::CalcCutSizes() {
     return false;
   };
   auto boxValue = [this](int whole) -> std::optional<double> {
-    auto v = orders::twoBoxValue(s(TextNum[static_cast<std::size_t>(whole)]->text()),
-                                 s(TextNum[static_cast<std::size_t>(whole) + 1]->text()));
+    auto v = orders::twoBoxValue(s(ui_->TextNum[static_cast<std::size_t>(whole)]->text()),
+                                 s(ui_->TextNum[static_cast<std::size_t>(whole) + 1]->text()));
     if (!v) {
       // The box to mend: the whole part unless only the hundredths are wrong.
-      QLineEdit* bad = TextNum[static_cast<std::size_t>(whole)];
-      if (orders::twoBoxValue(s(bad->text()), "0")) bad = TextNum[static_cast<std::size_t>(whole) + 1];
+      QLineEdit* bad = ui_->TextNum[static_cast<std::size_t>(whole)];
+      if (orders::twoBoxValue(s(bad->text()), "0")) bad = ui_->TextNum[static_cast<std::size_t>(whole) + 1];
       MsgBox(kNotANumber, kRefusalFlags);
       bad->setFocus();
       bad->selectAll();
@@ -566,8 +602,8 @@ bool FrOrder::CalcCutSizes() {
     D = *d;
   }
 
-  DataSerial->setRecordset(OpenMyDataBase()->openTable("Serials"));
-  store::Recordset* rs = DataSerial->recordset();
+  ui_->DataSerial->setRecordset(OpenMyDataBase()->openTable("Serials"));
+  store::Recordset* rs = ui_->DataSerial->recordset();
   if (!orders::seekSeries(*rs, globals().CurSerialNum)) return refuse(kSeriesGone, kSeriesTitle);
   const auto amounts = orders::seriesAmounts(*rs);
   if (!amounts) return refuse(kSeriesIncomplete, kSeriesTitle);
@@ -578,7 +614,7 @@ bool FrOrder::CalcCutSizes() {
   }
 
   orders::calcOpening(r, *W, *H);
-  orders::calcParts(r, *amounts, D, s(LabelKind->text()));
+  orders::calcParts(r, *amounts, D, s(ui_->LabelKind->text()));
   return true;
 }
 
@@ -587,11 +623,11 @@ bool FrOrder::CalcCutSizes() {
 void FrOrder::CmdAdd_Click() {
   // The whole parts alone decide: an opening of 0.50 is refused as 0.
   for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
-    const auto whole = orders::twoBoxValue(s(TextNum[i]->text()), "0");
+    const auto whole = orders::twoBoxValue(s(ui_->TextNum[i]->text()), "0");
     if (!whole || *whole == 0) {
       MsgBox(whole ? kZeroValue : kNotANumber, kRefusalFlags);
-      TextNum[i]->setFocus();
-      if (!whole) TextNum[i]->selectAll();
+      ui_->TextNum[i]->setFocus();
+      if (!whole) ui_->TextNum[i]->selectAll();
       return;
     }
   }
@@ -599,18 +635,18 @@ void FrOrder::CmdAdd_Click() {
   if (!CalcCutSizes()) return;
 
   orders::LineEntry e;
-  e.Name = s(LabelSerial->text());
+  e.Name = s(ui_->LabelSerial->text());
   for (std::size_t i = 0; i < 4; ++i) {
-    e.Kinds[i] = s(DBComboKind[i]->text());
-    e.Colors[i] = s(DBComboColor[i]->text());
+    e.Kinds[i] = s(ui_->DBComboKind[i]->text());
+    e.Colors[i] = s(ui_->DBComboColor[i]->text());
   }
-  e.Kanaf_Num = DataSerial->recordset()->value("Kanaf_Num").toInt();
+  e.Kanaf_Num = ui_->DataSerial->recordset()->value("Kanaf_Num").toInt();
   e.Order_Num = globals().CurOrderNum;
   e.Order_Date = store::Date::today();
   globals().SqlText = orders::linesByNumberSql(globals().CurOrderNum);
   try {
     orders::AddedLine added = orders::addLine(OpenMyDataBase(), lineCalc(), e);
-    DataCuts->setRecordset(std::move(added.rs));
+    ui_->DataCuts->setRecordset(std::move(added.rs));
   } catch (const store::EngineError& err) {
     showEngineError(err);  // nothing was stored
     return;
@@ -620,39 +656,39 @@ void FrOrder::CmdAdd_Click() {
   }
 
   resetOpeningBoxes();
-  if (DataAllCuts->recordset()) {
-    DataAllCuts->refresh();
+  if (ui_->DataAllCuts->recordset()) {
+    ui_->DataAllCuts->refresh();
   } else {
-    DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(orders::linesByDateSql(globals().CurOrderNum)));
+    ui_->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(orders::linesByDateSql(globals().CurOrderNum)));
   }
   SaveOrderDetails(false);
-  Timer1->start();
+  ui_->TimerLastLine->start();
 }
 
 void FrOrder::CmdClear1_Click() { resetOpeningBoxes(); }
 
 void FrOrder::CmdDel_Click() {
-  if (rowsOf(DataAllCuts) == 0) return;
+  if (rowsOf(ui_->DataAllCuts) == 0) return;
   if (MsgBox(kDeleteLine, kQuestionFlags, kDeleteLineTitle) != vbYes) return;
-  const int row = DataAllCuts->currentRow();
+  const int row = ui_->DataAllCuts->currentRow();
   if (row < 0) return;  // no line is selected
-  DataAllCuts->deleteRows({row});  // and reads the list again
+  ui_->DataAllCuts->deleteRows({row});  // and reads the list again
 }
 
 void FrOrder::CmdDelAll_Click() {
-  if (rowsOf(DataAllCuts) == 0) return;
+  if (rowsOf(ui_->DataAllCuts) == 0) return;
   if (MsgBox(kDeleteAll, kQuestionFlags, kDeleteAllTitle) != vbYes) return;
-  emit DataAllCuts->Validate();
-  orders::deleteAllLines(*DataAllCuts->recordset());
+  emit ui_->DataAllCuts->Validate();
+  orders::deleteAllLines(*ui_->DataAllCuts->recordset());
   // The list then shows the order as stored: no lines.
-  DataAllCuts->refresh();
+  ui_->DataAllCuts->refresh();
 }
 
 // ---- Opening and closing orders ----------------------------------------------
 
 void FrOrder::CmdOpenOrder_Click() {
   auto db = OpenMyDataBase();
-  DataOrder->setRecordset(db->openTable("Orders"));
+  ui_->DataOrder->setRecordset(db->openTable("Orders"));
   std::optional<store::OrderChoice> next;
   try {
     next = store::startNextOrder(*db);
@@ -666,28 +702,28 @@ void FrOrder::CmdOpenOrder_Click() {
   }
   globals().CurOrderNum = next->number;
   db->close();
-  CmdOpenOrder->setEnabled(false);
-  CmdCloseOrder->setEnabled(true);
+  ui_->CmdOpenOrder->setEnabled(false);
+  ui_->CmdCloseOrder->setEnabled(true);
   globals().SqlText = orders::linesByDateSql(globals().CurOrderNum);
-  DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  ui_->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
   // The window shows the new order: its number and date, no customer yet.
-  LabelOrderNum->setText(QString::number(next->number));
-  LabelOrderDate->setText(shortDateText(next->date));
-  TextCustomerName->setText(QString());
-  TextCustomerAddress->setText(QString());
-  TextCustomerTel->setText(QString());
+  ui_->LabelOrderNum->setText(QString::number(next->number));
+  ui_->LabelOrderDate->setText(shortDateText(next->date));
+  ui_->TextCustomerName->setText(QString());
+  ui_->TextCustomerAddress->setText(QString());
+  ui_->TextCustomerTel->setText(QString());
   DataAllCuts_Validate();
 }
 
 void FrOrder::CmdCloseOrder_Click() {
-  if (rowsOf(DataAllCuts) == 0) {
+  if (rowsOf(ui_->DataAllCuts) == 0) {
     MsgBox(kNoLinesToClose, kRefusalFlags);
     return;
   }
   if (MsgBox(kCloseOrder, kQuestionFlags, kCloseOrderTitle) != vbYes) return;
   SaveOrderDetails(true);
-  CmdOpenOrder->setEnabled(true);
-  CmdCloseOrder->setEnabled(false);
+  ui_->CmdOpenOrder->setEnabled(true);
+  ui_->CmdCloseOrder->setEnabled(false);
   CmdPrint_Click();
   unloadWindow(this);
 }
@@ -696,11 +732,11 @@ void FrOrder::CmdCloseOrder_Click() {
 
 void FrOrder::CmdPrint_Click() {
   SaveOrderDetails(false);
-  if (rowsOf(DataAllCuts) <= 0) return;
+  if (rowsOf(ui_->DataAllCuts) <= 0) return;
   const std::int16_t order = globals().CurOrderNum;
   globals().SqlText = orders::printLinesSql(order);
   auto db = OpenMyDataBase();
-  DataCut->setRecordset(db->openDynaset(globals().SqlText));
+  ui_->DataCut->setRecordset(db->openDynaset(globals().SqlText));
   orders::renumberLines(*db, order);
 
   std::shared_ptr<store::Database> cn;
@@ -711,12 +747,63 @@ void FrOrder::CmdPrint_Click() {
   DataReport1* report = tarvex::window<DataReport1>();
   report->setDataSource(std::move(rows));
   if (QFileInfo::exists(q(globals().LogoPath))) report->setLogo(q(globals().LogoPath));
-  report->setHeaderCaption(QStringLiteral("LabelDate"), LabelOrderDate->text());
+  report->setHeaderCaption(QStringLiteral("LabelDate"), ui_->LabelOrderDate->text());
   report->setHeaderCaption(QStringLiteral("LabelOrder_Num"), QString::number(order));
-  report->setHeaderCaption(QStringLiteral("LabelClientName"), TextCustomerName->text());
-  report->setHeaderCaption(QStringLiteral("LabelAddress"), TextCustomerAddress->text());
-  report->setHeaderCaption(QStringLiteral("LabelTel"), TextCustomerTel->text());
+  report->setHeaderCaption(QStringLiteral("LabelClientName"), ui_->TextCustomerName->text());
+  report->setHeaderCaption(QStringLiteral("LabelAddress"), ui_->TextCustomerAddress->text());
+  report->setHeaderCaption(QStringLiteral("LabelTel"), ui_->TextCustomerTel->text());
   report->Show();
+}
+
+// ---- What other windows show and read -----------------------------------------
+
+void FrOrder::showOpenOrder(const QString& orderDate) {
+  const std::int16_t order = globals().CurOrderNum;
+  ui_->LabelOrderNum->setText(QString::number(order));
+  ui_->LabelOrderDate->setText(orderDate);
+  ui_->CmdOpenOrder->setEnabled(false);
+  globals().SqlText = orders::linesByDateSql(order);
+  ui_->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
+  // Selection length = the text's length, its start unchanged.
+  QLineEdit* width = ui_->TextNum[0];
+  const int start = width->hasSelectedText() ? width->selectionStart() : width->cursorPosition();
+  width->setSelection(start, int(width->text().length()));
+}
+
+void FrOrder::showChosenSeries(const orders::SeriesPick& pick) {
+  ui_->LabelSerial->setText(q(pick.name));
+  ui_->LabelNativ->setText(q(pick.nativ));
+  ui_->LabelKanaf->setText(q(pick.kanaf));
+  ui_->LabelKind->setText(q(pick.kindCaption));
+  ui_->FrameDoorMashkof->setVisible(pick.door);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+  activateWindow();
+  QLineEdit* next = ui_->TextNum[pick.door ? 4 : 0];
+  next->setFocus();
+  next->setSelection(0, static_cast<int>(next->text().length()));
+}
+
+FrOrder::LineInputs FrOrder::lineInputs() const {
+  LineInputs in;
+  in.series = ui_->LabelSerial->text();
+  for (std::size_t i = 0; i < 4; ++i) {
+    in.kinds[i] = ui_->DBComboKind[i]->text();
+    in.colours[i] = ui_->DBComboColor[i]->text();
+  }
+  return in;
+}
+
+store::Value FrOrder::chosenSeriesSashes() const {
+  const store::Recordset* rs = ui_->DataSerial->recordset();
+  const bool found = rs && !rs->noMatch() && ui_->DataSerial->currentRow() >= 0;
+  return found ? rs->value("Kanaf_Num") : store::Value();
+}
+
+const store::Recordset* FrOrder::currentLine() const {
+  const store::Recordset* rs = ui_->DataAllCuts->recordset();
+  if (!rs || rs->recordCount() <= 0 || ui_->DataAllCuts->currentRow() < 0 || rs->currentDeleted()) return nullptr;
+  return rs;
 }
 
 // ---- Other windows -------------------------------------------------------------

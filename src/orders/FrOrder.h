@@ -4,22 +4,18 @@
 // (window<FrOrder>()); its load step reads the order named by CurOrderNum.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
+#include "store/Value.h"
 
 namespace tarvex {
 
-class DataSource;
-class DBGrid;
-class DBCombo;
+namespace orders { struct SeriesPick; }
+namespace store { class Recordset; }
 
 class FrOrder : public QWidget {
   Q_OBJECT
@@ -45,14 +41,28 @@ class FrOrder : public QWidget {
   // With no series chosen: the refusal of adding or pre-calculating a line, and true.
   bool refuseWithoutSeries();
 
-  // ---- Event handlers ------------------------------------------------------
-  void Form_Load();
+  // The main window opened the order CurOrderNum dated orderDate: shows its
+  // number, date and lines, and readies the width box for typing.
+  void showOpenOrder(const QString& orderDate);
+  // The series the picker chose: its captions, the door-frame input for a
+  // door series, then the window comes forward with the focus in the next box.
+  void showChosenSeries(const orders::SeriesPick& pick);
+
+  // What the user chose for the line being entered.
+  struct LineInputs {
+    QString series;
+    std::array<QString, 4> kinds;    // frame, sash, glass, screen
+    std::array<QString, 4> colours;  // the same order
+  };
+  LineInputs lineInputs() const;
+  // Kanaf_Num of the series row the last cut computation found; Null when it found none.
+  store::Value chosenSeriesSashes() const;
+  // The stored line the line list stands on; null when there is none (no
+  // lines, no current row, or the row was deleted).
+  const store::Recordset* currentLine() const;
+
+  // ---- Buttons ---------------------------------------------------------------
   void Command2_Click();       // "סיום"
-  void Timer1_Timer();
-  void DataAllCuts_Validate();
-  void TextNum_GotFocus(int Index);
-  void TextNum_KeyDown(int Index, int KeyCode);
-  void TextNum_LostFocus(int Index);
   void CmdAdd_Click();         // "הוסף להזמנה"
   void CmdClear1_Click();      // "נקה"
   void CmdDel_Click();         // "מחק שורה"
@@ -60,84 +70,26 @@ class FrOrder : public QWidget {
   void CmdOpenOrder_Click();   // "הזמנה חדשה"
   void CmdCloseOrder_Click();  // "סגור הזמנה"
   void CmdPrint_Click();       // "הדפס הזמנה"
-  void CmdPicSerial_Click();   // "בחר סדרה"
   void CmdOK_Click();          // "קדם חישוב"
-  void CmdView_Click();        // "הצג שורה"
-
-  // ---- Controls (objectName = member name; arrays Name_Index) -------------
-  // Series row.
-  QPushButton* CmdPicSerial = nullptr;
-  std::array<QLabel*, 8> Label1{};  // indexes 0, 1, 6, 7 exist
-  QLabel* LabelSerial = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* LabelNativ = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* LabelKanaf = nullptr;
-  QLabel* Label12 = nullptr;
-  QLabel* LabelKind = nullptr;
-
-  // Line entry.
-  QGroupBox* Frame1 = nullptr;
-  QPushButton* CmdClear1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QFrame* FrameDoorMashkof = nullptr;
-  QLabel* Label11 = nullptr;
-  std::array<QFrame*, 3> Picture1{};
-  std::array<QLineEdit*, 6> TextNum{};
-  std::array<QLabel*, 3> LabelPoint{};  // the "." of each number input
-  QPushButton* CmdAdd = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  std::array<DBCombo*, 4> DBComboKind{};
-  std::array<DBCombo*, 4> DBComboColor{};
-  QPushButton* CmdOK = nullptr;
-
-  // Order header.
-  QLabel* LabelOrderDate = nullptr;
-  QLabel* LabelOrderNum = nullptr;
-  QLabel* Label14 = nullptr;
-  QLineEdit* TextCustomerName = nullptr;
-  QLabel* Label15 = nullptr;
-  QLineEdit* TextCustomerAddress = nullptr;
-  QLabel* Label16 = nullptr;
-  QLineEdit* TextCustomerTel = nullptr;
-
-  // Lines.
-  DBGrid* DBGrid1 = nullptr;
-  QPushButton* CmdFindOrder = nullptr;
-  QPushButton* CmdCloseOrder = nullptr;
-  QPushButton* CmdOpenOrder = nullptr;
-
-  // Bottom row.
-  QPushButton* CmdPrint = nullptr;
-  QPushButton* CmdView = nullptr;
-  QPushButton* CmdDel = nullptr;
-  QPushButton* CmdDelAll = nullptr;
-  QLabel* Label13 = nullptr;
-  QLabel* LabelLinesInOrder = nullptr;
-  QPushButton* Command2 = nullptr;
-
-  // Hidden data sources.
-  DataSource* DataOrder = nullptr;
-  DataSource* DataAllCuts = nullptr;
-  DataSource* DataCuts = nullptr;
-  DataSource* DataCut = nullptr;
-  DataSource* DataSerial = nullptr;
-  std::array<DataSource*, 4> DataKind{};
-  std::array<DataSource*, 4> DataColor{};
-  DataSource* DataMDI = nullptr;
-
-  QTimer* Timer1 = nullptr;
 
  private:
+  struct Ui;  // the controls, each found by its objectName
+
+  // ---- Event handlers ------------------------------------------------------
+  void Form_Load();
+  void Timer1_Timer();
+  void DataAllCuts_Validate();
+  void TextNum_GotFocus(int Index);
+  void TextNum_KeyDown(int Index, int KeyCode);
+  void TextNum_LostFocus(int Index);
+  void CmdPicSerial_Click();   // "בחר סדרה"
+  void CmdView_Click();        // "הצג שורה"
+
   void buildControls();
   void resetOpeningBoxes();
   void detachHandlers();
+
+  std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace tarvex

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
@@ -222,18 +221,9 @@ bool MDITarv::applyOrderRule() {
 }
 
 void MDITarv::orderStep() {
-  auto& g = globals();
   FrOrder* f = tarvex::window<FrOrder>();  // first reference loads it on CurOrderNum
-  f->LabelOrderNum->setText(QString::number(g.CurOrderNum));
-  f->LabelOrderDate->setText(ruleDate_);
   if (auto db = ui_->DataMDI->database()) db->close();
-  f->CmdOpenOrder->setEnabled(false);
-  g.SqlText = orders::linesByDateSql(g.CurOrderNum);
-  f->DataAllCuts->setRecordset(OpenMyDataBase()->openDynaset(g.SqlText));
-  // Selection length = the text's length, its start unchanged.
-  QLineEdit* width = f->TextNum[0];
-  const int start = width->hasSelectedText() ? width->selectionStart() : width->cursorPosition();
-  width->setSelection(start, int(width->text().length()));
+  f->showOpenOrder(ruleDate_);
   showChild(f);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../store/TestDb.h"
+#include "support/FindControl.h"
 #include "store/Access.h"
 #include "store/Globals.h"
 #include "shell/Program.h"
@@ -54,13 +55,6 @@ class BoxAnswerer : public QObject {
   QTimer timer_;
 };
 
-// The control of `parent` named `name`; a missing one stops the test run, naming it.
-template <class T = QWidget>
-T* child(const QObject* parent, const QString& name) {
-  T* c = parent->findChild<T*>(name);
-  if (!c) qFatal("no control %s in %s", qPrintable(name), qPrintable(parent->objectName()));
-  return c;
-}
 
 // Shows the window (a child of the main window when there is one) and makes it active.
 template <class W>

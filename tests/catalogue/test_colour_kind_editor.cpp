@@ -16,6 +16,7 @@
 #include "shell/DataSource.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using store::Value;
@@ -51,9 +52,9 @@ QLineEdit* typeInto(DBGrid* grid, int row, const QString& text, bool enter) {
 }
 
 // Grid i of the editor: 0-3 the kinds of frame, sash, glass, screen; 4-7 their colours.
-DBGrid* kindGrid(const QWidget* w, int i) { return testkit::child<DBGrid>(w, QStringLiteral("DBGridKind_%1").arg(i)); }
+DBGrid* kindGrid(const QWidget* w, int i) { return testkit::named<DBGrid>(w, QStringLiteral("DBGridKind_%1").arg(i)); }
 
-QPushButton* finishButton(const QWidget* w) { return testkit::child<QPushButton>(w, "CmdEnd"); }
+QPushButton* finishButton(const QWidget* w) { return testkit::named<QPushButton>(w, "CmdEnd"); }
 
 int footRow(DBGrid* grid) { return grid->view()->model()->rowCount() - 1; }
 
@@ -183,7 +184,7 @@ class TestColourKindEditor : public QObject {
     testkit::settle();
     FrOrder* order = window<FrOrder>();
     showChild(order);
-    QTRY_VERIFY(testkit::child<DBCombo>(order, "DBComboColor_0")->findText(QStringLiteral("שמפניה")) >= 0);
+    QTRY_VERIFY(testkit::named<DBCombo>(order, "DBComboColor_0")->findText(QStringLiteral("שמפניה")) >= 0);
     QCOMPARE(names("MashkofColor"), QStringLiteral("שמפניה"));
   }
 };

@@ -25,8 +25,8 @@ struct Editor {
     for (int k = 0; k < 8; ++k) TextSign[k] = box(QStringLiteral("TextSign_%1").arg(k));
     for (int i = 0; i < 16; ++i) TextNum[i] = box(QStringLiteral("TextNum_%1").arg(i));
   }
-  QLineEdit* box(const QString& name) const { return testkit::child<QLineEdit>(window, name); }
-  QPushButton* button(const char* name) const { return testkit::child<QPushButton>(window, name); }
+  QLineEdit* box(const QString& name) const { return testkit::named<QLineEdit>(window, name); }
+  QPushButton* button(const char* name) const { return testkit::named<QPushButton>(window, name); }
 
   FrSerials* window;
   QPushButton* CmdNew = button("CmdNew");
@@ -34,15 +34,15 @@ struct Editor {
   QPushButton* CmdDelete = button("CmdDelete");
   QPushButton* CmdAdd = button("CmdAdd");
   QPushButton* CmdEnd = button("CmdEnd");
-  QGroupBox* FrameOrder = testkit::child<QGroupBox>(window, "FrameOrder");
+  QGroupBox* FrameOrder = testkit::named<QGroupBox>(window, "FrameOrder");
   QLineEdit* TextName = box("TextName");
   QLineEdit* TextRem = box("TextRem");
-  QComboBox* ComboLane = testkit::child<QComboBox>(window, "ComboLane");
-  QComboBox* ComboWing = testkit::child<QComboBox>(window, "ComboWing");
+  QComboBox* ComboLane = testkit::named<QComboBox>(window, "ComboLane");
+  QComboBox* ComboWing = testkit::named<QComboBox>(window, "ComboWing");
   std::array<QLineEdit*, 8> TextSign{};
   std::array<QLineEdit*, 16> TextNum{};
-  DBGrid* DBGrid1 = testkit::child<DBGrid>(window, "DBGrid1");
-  DataSource* DataGrid = testkit::child<DataSource>(window, "DataGrid");
+  DBGrid* DBGrid1 = testkit::named<DBGrid>(window, "DBGrid1");
+  DataSource* DataGrid = testkit::named<DataSource>(window, "DataGrid");
 };
 
 struct Amount {

@@ -2,6 +2,7 @@
 // and printing it as a picture without its buttons.
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,6 +12,7 @@
 #include "orders/FormView.h"
 #include "shell/DBCombo.h"
 #include "shell/DataSource.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -40,9 +42,11 @@ std::int16_t addSeries(const char* name, int sashes, double kanafW, const char* 
 
 QString todayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-QStringList texts(const std::array<QLabel*, 4>& labels) {
+// The texts of the four parts' labels named base_0 .. base_3.
+QStringList texts(const QWidget* window, const char* base) {
   QStringList out;
-  for (QLabel* l : labels) out << l->text();
+  for (int i = 0; i < 4; ++i)
+    out << testkit::named<QLabel>(window, QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i))->text();
   return out;
 }
 
@@ -58,15 +62,15 @@ class TestLinePreview : public QObject {
     globals().CurSerialNum = serial;
     lineCalc().IsDoorSeries = door;
     lineCalc().IsMonoblock = false;
-    order_->LabelSerial->setText(name);
-    order_->FrameDoorMashkof->setVisible(door);
+    testkit::named<QLabel>(order_, "LabelSerial")->setText(name);
+    testkit::named<QFrame>(order_, "FrameDoorMashkof")->setVisible(door);
   }
 
   void setOpening(const char* width, const char* height) {
-    order_->TextNum[0]->setText(QString::fromLatin1(width));
-    order_->TextNum[1]->setText(QStringLiteral("00"));
-    order_->TextNum[2]->setText(QString::fromLatin1(height));
-    order_->TextNum[3]->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_0")->setText(QString::fromLatin1(width));
+    testkit::named<QLineEdit>(order_, "TextNum_1")->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_2")->setText(QString::fromLatin1(height));
+    testkit::named<QLineEdit>(order_, "TextNum_3")->setText(QStringLiteral("00"));
   }
 
   // A stored line of order 1, added on another day.
@@ -92,7 +96,7 @@ class TestLinePreview : public QObject {
         " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         v);
     order_->GetOrderAllCuts(1);
-    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+    QTRY_VERIFY(testkit::named<DataSource>(order_, "DataAllCuts")->currentRow() >= 0);
   }
 
   // Runs "הצג שורה", checking the window while it waits.
@@ -103,7 +107,7 @@ class TestLinePreview : public QObject {
       QVERIFY(view);
       seen = true;
       check(view);
-      view->CmdClose->click();
+      testkit::named<QPushButton>(view, "CmdClose")->click();
     });
     FormView::CmdView_Click(*order_);
     QVERIFY(seen);
@@ -145,48 +149,48 @@ class TestLinePreview : public QObject {
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!view->parentWidget());
 
-    QCOMPARE(view->LabelName->text(), QStringLiteral("חלון 3"));
-    QCOMPARE(view->LabelDate->text(), todayText());
-    QCOMPARE(view->LabelOpenWidth->text(), QStringLiteral("100"));
-    QCOMPARE(view->LabelOpenHeight->text(), QStringLiteral("120"));
-    QCOMPARE(texts(view->LabelWidth), (QStringList{"100", "33.3333333333333", "30", "33.6666666666667"}));
-    QCOMPARE(texts(view->LabelHeight), (QStringList{"120", "115", "105", "114"}));
-    QCOMPARE(texts(view->LabelCount), (QStringList{"2", "6", "3", "3"}));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelName")->text(), QStringLiteral("חלון 3"));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), todayText());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelOpenWidth")->text(), QStringLiteral("100"));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelOpenHeight")->text(), QStringLiteral("120"));
+    QCOMPARE(texts(view, "LabelWidth"), (QStringList{"100", "33.3333333333333", "30", "33.6666666666667"}));
+    QCOMPARE(texts(view, "LabelHeight"), (QStringList{"120", "115", "105", "114"}));
+    QCOMPARE(texts(view, "LabelCount"), (QStringList{"2", "6", "3", "3"}));
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(view->LabelKind[i]->text(), order_->DBComboKind[i]->text());
-      QCOMPARE(view->LabelColor[i]->text(), order_->DBComboColor[i]->text());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelKind_%1").arg(i))->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboKind_%1").arg(i))->text());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboColor_%1").arg(i))->text());
     }
-    QCOMPARE(view->LabelKind[2]->text(), QStringLiteral("סוג 2"));
-    QCOMPARE(view->LabelColor[3]->text(), QStringLiteral("צבע 3"));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelKind_2")->text(), QStringLiteral("סוג 2"));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelColor_3")->text(), QStringLiteral("צבע 3"));
   }
 
   void doorSeriesCountsInBothFeeders() {
     const std::int16_t serial = addSeries("דלת 2000", 3, 8, "d2000");
     chooseSeries(serial, QStringLiteral("דלת 2000"), true);
     setOpening("100", "210");
-    order_->TextNum[4]->setText(QStringLiteral("4"));
-    order_->TextNum[5]->setText(QStringLiteral("00"));
+    testkit::named<QLineEdit>(order_, "TextNum_4")->setText(QStringLiteral("4"));
+    testkit::named<QLineEdit>(order_, "TextNum_5")->setText(QStringLiteral("00"));
     FormView::CmdOK_Click(*order_);
     FormView* view = loadedWindow<FormView>();
     QVERIFY(view);
     // The sash twice the sashes; glass and screen 0 with their counts the sashes.
-    QCOMPARE(texts(view->LabelCount), (QStringList{"2", "6", "3", "3"}));
-    QCOMPARE(texts(view->LabelWidth), (QStringList{"100", "33.3333333333333", "0", "0"}));
-    QCOMPARE(texts(view->LabelHeight), (QStringList{"210", "201", "0", "0"}));
-    view->CmdClose->click();
+    QCOMPARE(texts(view, "LabelCount"), (QStringList{"2", "6", "3", "3"}));
+    QCOMPARE(texts(view, "LabelWidth"), (QStringList{"100", "33.3333333333333", "0", "0"}));
+    QCOMPARE(texts(view, "LabelHeight"), (QStringList{"210", "201", "0", "0"}));
+    testkit::named<QPushButton>(view, "CmdClose")->click();
     QTRY_VERIFY(!loadedWindow<FormView>());
 
     storeLine(QStringLiteral("דלת 2000"), true);
     viewStoredLine([](FormView* v) {
       QVERIFY(v->isModal());
-      QCOMPARE(v->LabelName->text(), QStringLiteral("דלת 2000"));
-      QCOMPARE(v->LabelDate->text(), todayText());  // not the day the line was added
-      QCOMPARE(texts(v->LabelCount), (QStringList{"2", "3", "3", "3"}));
-      QCOMPARE(texts(v->LabelWidth), (QStringList{"100", "33.3333333333333", "0", "0"}));
-      QCOMPARE(texts(v->LabelHeight), (QStringList{"210", "201", "0", "0"}));
-      QCOMPARE(v->LabelOpenWidth->text(), QStringLiteral("100"));
-      QCOMPARE(v->LabelKind[1]->text(), QStringLiteral("סוג 1"));
-      QCOMPARE(v->LabelColor[1]->text(), QStringLiteral("צבע 1"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelName")->text(), QStringLiteral("דלת 2000"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelDate")->text(), todayText());  // not the day the line was added
+      QCOMPARE(texts(v, "LabelCount"), (QStringList{"2", "3", "3", "3"}));
+      QCOMPARE(texts(v, "LabelWidth"), (QStringList{"100", "33.3333333333333", "0", "0"}));
+      QCOMPARE(texts(v, "LabelHeight"), (QStringList{"210", "201", "0", "0"}));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelOpenWidth")->text(), QStringLiteral("100"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelKind_1")->text(), QStringLiteral("סוג 1"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelColor_1")->text(), QStringLiteral("צבע 1"));
     });
   }
 
@@ -194,14 +198,14 @@ class TestLinePreview : public QObject {
     storeLine(QString(), false);
     fixture::sql("UPDATE Cuts SET Name = NULL");
     order_->GetOrderAllCuts(1);
-    QTRY_VERIFY(order_->DataAllCuts->currentRow() >= 0);
+    QTRY_VERIFY(testkit::named<DataSource>(order_, "DataAllCuts")->currentRow() >= 0);
     viewStoredLine([](FormView* v) {
-      QCOMPARE(v->LabelName->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(v, "LabelName")->text(), QString());
       for (int i = 0; i < 4; ++i) {
-        QCOMPARE(v->LabelKind[i]->text(), QString());
-        QCOMPARE(v->LabelColor[i]->text(), QString());
+        QCOMPARE(testkit::named<QLabel>(v, QStringLiteral("LabelKind_%1").arg(i))->text(), QString());
+        QCOMPARE(testkit::named<QLabel>(v, QStringLiteral("LabelColor_%1").arg(i))->text(), QString());
       }
-      QCOMPARE(v->LabelCount[0]->text(), QStringLiteral("2"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelCount_0")->text(), QStringLiteral("2"));
     });
   }
 
@@ -225,15 +229,15 @@ class TestLinePreview : public QObject {
     QCOMPARE(loadedWindow<FormView>(), first);
     const QWidgetList tops = QApplication::topLevelWidgets();
     QCOMPARE(int(std::count_if(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<FormView*>(w); })), 1);
-    QCOMPARE(first->LabelOpenWidth->text(), QStringLiteral("150"));
-    QCOMPARE(first->LabelWidth[1]->text(), QStringLiteral("50"));
+    QCOMPARE(testkit::named<QLabel>(first, "LabelOpenWidth")->text(), QStringLiteral("150"));
+    QCOMPARE(testkit::named<QLabel>(first, "LabelWidth_1")->text(), QStringLiteral("50"));
 
     // "הצג שורה" now takes over the open window and waits.
     storeLine(QStringLiteral("שמורה"), true);
     viewStoredLine([first](FormView* v) {
       QCOMPARE(v, first);
-      QCOMPARE(v->LabelName->text(), QStringLiteral("שמורה"));
-      QCOMPARE(v->LabelOpenWidth->text(), QStringLiteral("100"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelName")->text(), QStringLiteral("שמורה"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelOpenWidth")->text(), QStringLiteral("100"));
     });
   }
 
@@ -259,48 +263,48 @@ class TestLinePreview : public QObject {
     QCOMPARE(view->minimumSize(), view->maximumSize());
     QVERIFY(!(view->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(view->palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), view->CmdPrint);
-    QCOMPARE(view->CmdPrint->nextInFocusChain(), view->CmdClose);
-    QCOMPARE(view->CmdPrint->text(), QStringLiteral("הדפס"));
-    QCOMPARE(view->CmdClose->text(), QStringLiteral("סגור"));
-    QVERIFY(view->CmdClose->geometry().center().x() < view->CmdPrint->geometry().center().x());
+    QCOMPARE(QApplication::focusWidget(), testkit::named<QPushButton>(view, "CmdPrint"));
+    QCOMPARE(testkit::named<QPushButton>(view, "CmdPrint")->nextInFocusChain(), testkit::named<QPushButton>(view, "CmdClose"));
+    QCOMPARE(testkit::named<QPushButton>(view, "CmdPrint")->text(), QStringLiteral("הדפס"));
+    QCOMPARE(testkit::named<QPushButton>(view, "CmdClose")->text(), QStringLiteral("סגור"));
+    QVERIFY(testkit::named<QPushButton>(view, "CmdClose")->geometry().center().x() < testkit::named<QPushButton>(view, "CmdPrint")->geometry().center().x());
 
-    QCOMPARE(view->Label1->text(), QStringLiteral("הזמנה"));
-    QCOMPARE(view->Label1->font().pointSizeF(), 20.25);
-    QVERIFY(view->Label1->font().bold());
-    QCOMPARE(view->LabelDate->text(), todayText());
-    QCOMPARE(view->LabelWidth[0]->font().pointSizeF(), 12.0);
-    QCOMPARE(view->Label2->font().pointSizeF(), 14.25);
-    QVERIFY(view->Label2->font().underline());
-    QVERIFY(view->Label6->font().family().startsWith(QStringLiteral("David")));
-    QCOMPARE(view->LabelCount[0]->layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(view->LabelKind[0]->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(testkit::named<QLabel>(view, "Label1")->text(), QStringLiteral("הזמנה"));
+    QCOMPARE(testkit::named<QLabel>(view, "Label1")->font().pointSizeF(), 20.25);
+    QVERIFY(testkit::named<QLabel>(view, "Label1")->font().bold());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), todayText());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelWidth_0")->font().pointSizeF(), 12.0);
+    QCOMPARE(testkit::named<QLabel>(view, "Label2")->font().pointSizeF(), 14.25);
+    QVERIFY(testkit::named<QLabel>(view, "Label2")->font().underline());
+    QVERIFY(testkit::named<QLabel>(view, "Label6")->font().family().startsWith(QStringLiteral("David")));
+    QCOMPARE(testkit::named<QLabel>(view, "LabelCount_0")->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(testkit::named<QLabel>(view, "LabelKind_0")->layoutDirection(), Qt::RightToLeft);
 
     // Headings right to left; each row under them; rows at equal spacing.
-    const QList<QLabel*> headings{view->Label15, view->Label11, view->Label10, view->Label4, view->Label5, view->Label14};
+    const QList<QLabel*> headings{testkit::named<QLabel>(view, "Label15"), testkit::named<QLabel>(view, "Label11"), testkit::named<QLabel>(view, "Label10"), testkit::named<QLabel>(view, "Label4"), testkit::named<QLabel>(view, "Label5"), testkit::named<QLabel>(view, "Label14")};
     const QStringList captions{"פריט", "רוחב", "גובה", "כמות", "סוג", "צבע"};
     for (int c = 0; c < headings.size(); ++c) {
       QCOMPARE(headings[c]->text(), captions[c]);
       if (c > 0) QVERIFY(headings[c]->geometry().right() < headings[c - 1]->geometry().left());
     }
-    const QList<QLabel*> rows{view->Label6, view->Label7, view->Label8, view->Label9};
+    const QList<QLabel*> rows{testkit::named<QLabel>(view, "Label6"), testkit::named<QLabel>(view, "Label7"), testkit::named<QLabel>(view, "Label8"), testkit::named<QLabel>(view, "Label9")};
     const QStringList rowNames{"משקוף :", "כנף :", "זכוכית :", "רשת :"};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(rows[i]->text(), rowNames[i]);
-      QCOMPARE(view->LabelWidth[i]->geometry().center().y(), rows[i]->geometry().center().y());
-      QCOMPARE(view->LabelColor[i]->geometry().left(), view->Label14->geometry().left());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelWidth_%1").arg(i))->geometry().center().y(), rows[i]->geometry().center().y());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->geometry().left(), testkit::named<QLabel>(view, "Label14")->geometry().left());
       if (i > 1)
         QCOMPARE(rows[i]->y() - rows[i - 1]->y(), rows[1]->y() - rows[0]->y());
     }
-    QVERIFY(view->CmdPrint->y() > view->Label9->geometry().bottom());
-    QVERIFY(view->Label3->geometry().right() < view->Label2->geometry().left());
-    QVERIFY(view->LabelDate->geometry().right() < view->Label17->geometry().left());
-    QVERIFY(view->Label17->x() < view->width() / 3);
-    QVERIFY(view->LabelName->geometry().right() < view->Label13->geometry().left());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->y() > testkit::named<QLabel>(view, "Label9")->geometry().bottom());
+    QVERIFY(testkit::named<QLabel>(view, "Label3")->geometry().right() < testkit::named<QLabel>(view, "Label2")->geometry().left());
+    QVERIFY(testkit::named<QLabel>(view, "LabelDate")->geometry().right() < testkit::named<QLabel>(view, "Label17")->geometry().left());
+    QVERIFY(testkit::named<QLabel>(view, "Label17")->x() < view->width() / 3);
+    QVERIFY(testkit::named<QLabel>(view, "LabelName")->geometry().right() < testkit::named<QLabel>(view, "Label13")->geometry().left());
 
     // Enter presses the button that has the focus.
-    view->CmdClose->setFocus();
-    QTest::keyClick(view->CmdClose, Qt::Key_Return);
+    testkit::named<QPushButton>(view, "CmdClose")->setFocus();
+    QTest::keyClick(testkit::named<QPushButton>(view, "CmdClose"), Qt::Key_Return);
     QTRY_VERIFY(!loadedWindow<FormView>());
   }
 
@@ -311,7 +315,7 @@ class TestLinePreview : public QObject {
     storeLine(QStringLiteral("AL 4500 הזזה"), true);
     fixture::sql("UPDATE Cuts SET Kanaf_Kind = 'AL 4500 הזזה'");
     viewStoredLine([](FormView* view) {
-      for (QLabel* label : {view->LabelName, view->LabelKind[1]}) {
+      for (QLabel* label : {testkit::named<QLabel>(view, "LabelName"), testkit::named<QLabel>(view, "LabelKind_1")}) {
         QCOMPARE(label->text(), QStringLiteral("AL 4500 הזזה"));
         const QImage shown = label->grab().toImage();
         label->setText(QChar(0x200F) + label->text());  // a right-to-left mark in front
@@ -330,8 +334,8 @@ class TestLinePreview : public QObject {
     QTRY_VERIFY(!loadedWindow<FormView>());
     storeLine(QString(), false);
     viewStoredLine([](FormView* v) {
-      QCOMPARE(v->LabelKind[0]->text(), QString());
-      QCOMPARE(v->LabelName->text(), QStringLiteral(""));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelKind_0")->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(v, "LabelName")->text(), QStringLiteral(""));
     });
   }
 
@@ -342,7 +346,7 @@ class TestLinePreview : public QObject {
     FormView::CmdOK_Click(*order_);
     FormView* view = loadedWindow<FormView>();
     QVERIFY(QTest::qWaitForWindowExposed(view));
-    const QRect countAt = view->LabelCount[0]->geometry();
+    const QRect countAt = testkit::named<QLabel>(view, "LabelCount_0")->geometry();
 
     // The picture: the labels are on it, the buttons are not.
     const QImage picture = view->printPicture(2.0);
@@ -355,12 +359,12 @@ class TestLinePreview : public QObject {
           if (qGray(picture.pixel(x, y)) < 128) ++dark;
       return dark;
     };
-    QCOMPARE(darkPixels(view->CmdPrint->geometry()), 0);
-    QCOMPARE(darkPixels(view->CmdClose->geometry()), 0);
-    QVERIFY(darkPixels(view->LabelWidth[0]->geometry()) > 0);
-    QVERIFY(darkPixels(view->Label1->geometry()) > 0);
-    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
-    QCOMPARE(view->LabelCount[0]->geometry(), countAt);
+    QCOMPARE(darkPixels(testkit::named<QPushButton>(view, "CmdPrint")->geometry()), 0);
+    QCOMPARE(darkPixels(testkit::named<QPushButton>(view, "CmdClose")->geometry()), 0);
+    QVERIFY(darkPixels(testkit::named<QLabel>(view, "LabelWidth_0")->geometry()) > 0);
+    QVERIFY(darkPixels(testkit::named<QLabel>(view, "Label1")->geometry()) > 0);
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelCount_0")->geometry(), countAt);
 
     // On a printer (here a PDF file) the same picture makes one page.
     const QString pdf = dir_->filePath(QStringLiteral("preview.pdf"));
@@ -369,15 +373,15 @@ class TestLinePreview : public QObject {
     printer.setOutputFileName(pdf);
     view->printOn(printer);
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
 
     // The default printer, when there is none: nothing happens and the buttons are back.
     if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is installed; not printing on it");
     fixture::MessageCatcher boxes;
-    view->CmdPrint->click();
+    testkit::named<QPushButton>(view, "CmdPrint")->click();
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(loadedWindow<FormView>(), view);
-    QVERIFY(view->CmdPrint->isVisible() && view->CmdClose->isVisible());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
   }
 };
 

@@ -23,6 +23,7 @@
 #include "shell/Program.h"
 #include "shell/Windows.h"
 #include "store/Globals.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using fixture::BoxWatcher;
@@ -54,28 +55,28 @@ class TestOrderRoad : public QObject {
 
   // Opens the picker from the order window and picks the row named `series`.
   FormSelectSerial* openPicker(FrOrder* w, const QString& series) {
-    QTest::mouseClick(w->CmdPicSerial, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdPicSerial"), Qt::LeftButton);
     FormSelectSerial* p = loadedWindow<FormSelectSerial>();
     if (!p || !p->isVisible()) return nullptr;
-    QAbstractItemModel* m = p->DBGrid1->view()->model();
+    QAbstractItemModel* m = testkit::named<DBGrid>(p, "DBGrid1")->view()->model();
     for (int r = 0; r < m->rowCount(); ++r)
-      if (m->data(m->index(r, 2)).toString() == series) p->DataSerials->moveTo(r);
+      if (m->data(m->index(r, 2)).toString() == series) testkit::named<DataSource>(p, "DataSerials")->moveTo(r);
     return p;
   }
 
   // Types width and height into the focused width box, moving on with Enter.
   void typeOpening(FrOrder* w, const QString& width, const QString& hundredths, const QString& height) {
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->TextNum[0]));
-    typeText(w->TextNum[0], width);
-    QTest::keyClick(w->TextNum[0], Qt::Key_Return);
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->TextNum[1]));
-    typeText(w->TextNum[1], hundredths);
-    QTest::keyClick(w->TextNum[1], Qt::Key_Return);
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->TextNum[2]));
-    typeText(w->TextNum[2], height);
-    QTest::keyClick(w->TextNum[2], Qt::Key_Down);
-    QTest::keyClick(w->TextNum[3], Qt::Key_Return);
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->CmdAdd));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
+    typeText(testkit::named<QLineEdit>(w, "TextNum_0"), width);
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_0"), Qt::Key_Return);
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_1")));
+    typeText(testkit::named<QLineEdit>(w, "TextNum_1"), hundredths);
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_1"), Qt::Key_Return);
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_2")));
+    typeText(testkit::named<QLineEdit>(w, "TextNum_2"), height);
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_2"), Qt::Key_Down);
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_3"), Qt::Key_Return);
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdAdd")));
   }
 
  private slots:
@@ -106,81 +107,81 @@ class TestOrderRoad : public QObject {
     FrOrder* w = loadedWindow<FrOrder>();
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("5"));
-    QCOMPARE(w->LabelOrderDate->text(), tarvex::shortDateText(QDate::currentDate()));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("5"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), tarvex::shortDateText(QDate::currentDate()));
     QCOMPARE(q("SELECT Number, Order_Date, Open_Close FROM Orders WHERE Number = 5"),
              "5|" + QDate::currentDate().toString(Qt::ISODate) + "|0");
-    QVERIFY(!w->CmdOpenOrder->isEnabled());
+    QVERIFY(!testkit::named<QPushButton>(w, "CmdOpenOrder")->isEnabled());
     QApplication::setActiveWindow(main_);
     QVERIFY(QTest::qWaitForWindowActive(main_));
 
-    w->TextCustomerName->setFocus();
-    typeText(w->TextCustomerName, QStringLiteral("משה לוי"));
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setFocus();
+    typeText(testkit::named<QLineEdit>(w, "TextCustomerName"), QStringLiteral("משה לוי"));
 
     // A plain line of 120.50 x 100.
     QVERIFY(openPicker(w, QStringLiteral("סדרה 7000")));
-    QTest::mouseClick(loadedWindow<FormSelectSerial>()->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(loadedWindow<FormSelectSerial>(), "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
-    QCOMPARE(w->LabelSerial->text(), QStringLiteral("סדרה 7000"));
-    QCOMPARE(w->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelSerial")->text(), QStringLiteral("סדרה 7000"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelKind")->text(), QStringLiteral("רגיל"));
     typeOpening(w, "120", "5", "100");
-    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("50"));
-    QTest::keyClick(w->CmdAdd, Qt::Key_Space);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_1")->text(), QStringLiteral("50"));
+    QTest::keyClick(testkit::named<QPushButton>(w, "CmdAdd"), Qt::Key_Space);
     QCOMPARE(q("SELECT Num, Name, MyWidth, MYHeight, Kanaf_W, Kanaf_Count, Kind, Mashof_Kind, Glass_Color, Order_Num"
                " FROM Cuts"),
              QStringLiteral("1|סדרה 7000|120.5|100.0|61.75|4|אור|אלומיניום|ברונזה|5"));
     QCOMPARE(q("SELECT CustomerName FROM Orders WHERE Number = 5"), QStringLiteral("משה לוי"));
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("0"));
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->TextNum[0]));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("0"));
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
 
     // A monoblock line of the third kind: its 21-character kind is stored as 20.
     FormSelectSerial* p = openPicker(w, QStringLiteral("סדרה 7000"));
     QVERIFY(p);
-    p->CheckKind->click();
-    p->ComboMonoBlock->setFocus();
-    QTest::keyClick(p->ComboMonoBlock, Qt::Key_Down);
-    QTest::keyClick(p->ComboMonoBlock, Qt::Key_Down);
-    QCOMPARE(p->TextNum[2]->text(), QStringLiteral("20"));
-    QTest::mouseClick(p->CmdPic, Qt::LeftButton);
+    testkit::named<QCheckBox>(p, "CheckKind")->click();
+    testkit::named<QComboBox>(p, "ComboMonoBlock")->setFocus();
+    QTest::keyClick(testkit::named<QComboBox>(p, "ComboMonoBlock"), Qt::Key_Down);
+    QTest::keyClick(testkit::named<QComboBox>(p, "ComboMonoBlock"), Qt::Key_Down);
+    QCOMPARE(testkit::named<QLineEdit>(p, "TextNum_2")->text(), QStringLiteral("20"));
+    QTest::mouseClick(testkit::named<QPushButton>(p, "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
-    QCOMPARE(w->LabelKind->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelKind")->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
     typeOpening(w, "120", "00", "150");
-    QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdAdd"), Qt::LeftButton);
     QCOMPARE(q("SELECT Num, Kind, MyWidth_2, MYHeight_2, U_Thick, Argaz_Height FROM Cuts WHERE Num = 2"),
              QStringLiteral("2|מונובלוק : 20 מכסה 1|120.0|129.92|6.5|20.08"));
 
     // A door line: the door-frame box shows and takes the focus first.
     QVERIFY(openPicker(w, QStringLiteral("דלת 9000")));
-    QTest::mouseClick(loadedWindow<FormSelectSerial>()->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(loadedWindow<FormSelectSerial>(), "CmdPic"), Qt::LeftButton);
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
-    QVERIFY(w->FrameDoorMashkof->isVisible());
-    QTRY_COMPARE(focused(), static_cast<QWidget*>(w->TextNum[4]));
-    typeText(w->TextNum[4], QStringLiteral("5"));
-    w->TextNum[0]->setFocus();
+    QVERIFY(testkit::named<QFrame>(w, "FrameDoorMashkof")->isVisible());
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_4")));
+    typeText(testkit::named<QLineEdit>(w, "TextNum_4"), QStringLiteral("5"));
+    testkit::named<QLineEdit>(w, "TextNum_0")->setFocus();
     typeOpening(w, "90", "00", "210");
-    QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdAdd"), Qt::LeftButton);
     QCOMPARE(q("SELECT Num, Kanaf_W, Glass_W, Mahkof_Count, Kanaf_Count, Glass_Count, Reshet_Count, U_Thick"
                " FROM Cuts WHERE Num = 3"),
              QStringLiteral("3|41.5|0.0|2|2|2|2|5.0"));
 
     // The list shows the three lines; the newest becomes current.
-    QTableView* grid = w->DBGrid1->view();
+    QTableView* grid = testkit::named<DBGrid>(w, "DBGrid1")->view();
     QCOMPARE(grid->model()->rowCount(), 3);
     QTRY_COMPARE(grid->currentIndex().row(), 2);
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("3"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("3"));
     QVERIFY(boxes.seen.isEmpty());
 
     // Delete the monoblock line, picked in the list.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
-    QCOMPARE(w->DataAllCuts->currentRow(), 1);
-    QTest::mouseClick(w->CmdDel, Qt::LeftButton);
+    QCOMPARE(testkit::named<DataSource>(w, "DataAllCuts")->currentRow(), 1);
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdDel"), Qt::LeftButton);
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(q("SELECT Num FROM Cuts ORDER BY Num"), QStringLiteral("1\n3"));
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("2"));
 
     // Close the order: stored closed, lines 1..N, the report shown, the window gone.
-    w->TextCustomerTel->setText(QStringLiteral("052-7654321"));
-    QTest::mouseClick(w->CmdCloseOrder, Qt::LeftButton);
+    testkit::named<QLineEdit>(w, "TextCustomerTel")->setText(QStringLiteral("052-7654321"));
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdCloseOrder"), Qt::LeftButton);
     QCOMPARE(boxes.seen.size(), 2);
     QCOMPARE(boxes.seen[1].text, QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?"));
     QCOMPARE(q("SELECT Open_Close, CustomerName, CustomerTel FROM Orders WHERE Number = 5"),
@@ -201,9 +202,9 @@ class TestOrderRoad : public QObject {
     toolbar("Order")->trigger();
     w = loadedWindow<FrOrder>();
     QVERIFY(w);
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("6"));
-    QCOMPARE(w->TextCustomerName->text(), QString());
-    QCOMPARE(w->DBGrid1->view()->model()->rowCount(), 0);
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("6"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QString());
+    QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->view()->model()->rowCount(), 0);
     QCOMPARE(q("SELECT Number, Open_Close FROM Orders WHERE Number = 6"), QStringLiteral("6|0"));
     QVERIFY(!programEnded());
   }

@@ -16,6 +16,7 @@
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/Windows.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using store::Value;
@@ -134,25 +135,25 @@ class TestOrderSearch : public QObject {
     const QPoint centre = dlg->screen()->availableGeometry().center();
     QVERIFY((dlg->geometry().center() - centre).manhattanLength() < 20);
 
-    QCOMPARE(dlg->DBGrid1->caption(), QStringLiteral("הזמנות"));
-    QCOMPARE(dlg->DBGrid1->view()->model()->rowCount(), 12);
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->caption(), QStringLiteral("הזמנות"));
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->rowCount(), 12);
     QStringList numbers;
     for (int n = 1; n <= 12; ++n) numbers << QString::number(n);
-    QCOMPARE(columnTexts(dlg->DBGrid1, 4), numbers);
-    QCOMPARE(cell(dlg->DBGrid1, 11, 2), QStringLiteral("לקוח 12"));
-    QCOMPARE(dlg->DBGrid1->view()->currentIndex().row(), 11);
+    QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid1"), 4), numbers);
+    QCOMPARE(cell(testkit::named<DBGrid>(dlg, "DBGrid1"), 11, 2), QStringLiteral("לקוח 12"));
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->currentIndex().row(), 11);
     const QStringList orderHeads{"מס' טלפון", "כתובת", "שם לקוח", "תאריך הזמנה", "מס' הזמנה", "Open_Close"};
     for (int c = 0; c < orderHeads.size(); ++c)
-      QCOMPARE(dlg->DBGrid1->view()->model()->headerData(c, Qt::Horizontal).toString(), orderHeads[c]);
-    QVERIFY(dlg->DBGrid1->view()->isColumnHidden(5));
-    QCOMPARE(dlg->DBGrid2->columnCount(), 24);
-    for (int c = 4; c < 24; ++c) QVERIFY(dlg->DBGrid2->view()->isColumnHidden(c));
-    QVERIFY(dlg->DataOrdersBar->isVisible() && dlg->DataCutsBar->isVisible());
+      QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->headerData(c, Qt::Horizontal).toString(), orderHeads[c]);
+    QVERIFY(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->isColumnHidden(5));
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid2")->columnCount(), 24);
+    for (int c = 4; c < 24; ++c) QVERIFY(testkit::named<DBGrid>(dlg, "DBGrid2")->view()->isColumnHidden(c));
+    QVERIFY(testkit::named<QWidget>(dlg, "DataOrdersNavigator")->isVisible() && testkit::named<QWidget>(dlg, "DataCutsNavigator")->isVisible());
 
-    QCOMPARE(columnTexts(dlg->DBGrid2, 2), (QStringList{"קליל 7000", "קליל 9000", "אלום 4300"}));
-    QCOMPARE(cell(dlg->DBGrid2, 1, 1), QStringLiteral("150.5"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "12", 1000);
-    QVERIFY(!dlg->TimerGetOrder->isActive());
+    QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid2"), 2), (QStringList{"קליל 7000", "קליל 9000", "אלום 4300"}));
+    QCOMPARE(cell(testkit::named<DBGrid>(dlg, "DBGrid2"), 1, 1), QStringLiteral("150.5"));
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "12", 1000);
+    QVERIFY(!testkit::named<QTimer>(dlg, "TimerGetOrder")->isActive());
   }
 
   void linesFollowTheOrdersList_data() {
@@ -173,20 +174,20 @@ class TestOrderSearch : public QObject {
     QFETCH(QStringList, lines);
     addTwelveOrders();
     FormFindOrder* dlg = showDialog();
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "12", 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "12", 1000);
     if (how.startsWith("click")) {
-      clickRow(dlg->DBGrid1, how.section(' ', 1).toInt());
+      clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), how.section(' ', 1).toInt());
     } else if (how == "quick") {
-      for (int row : {9, 4, 0, 7, 2}) dlg->DBGrid1->view()->setCurrentIndex(dlg->DBGrid1->view()->model()->index(row, 2));
+      for (int row : {9, 4, 0, 7, 2}) testkit::named<DBGrid>(dlg, "DBGrid1")->view()->setCurrentIndex(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->index(row, 2));
     } else {
-      auto* button = dlg->DataOrdersBar->findChildren<QToolButton*>().value(how == "first" ? 0 : 1);
+      auto* button = testkit::named<QWidget>(dlg, "DataOrdersNavigator")->findChildren<QToolButton*>().value(how == "first" ? 0 : 1);
       QVERIFY(button);
       button->click();
     }
-    QCOMPARE(dlg->DataOrders->currentRow(), order - 1);
-    QVERIFY(dlg->TimerGetOrder->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + QString::number(order), 1000);
-    QCOMPARE(columnTexts(dlg->DBGrid2, 2), lines);
+    QCOMPARE(testkit::named<DataSource>(dlg, "DataOrders")->currentRow(), order - 1);
+    QVERIFY(testkit::named<QTimer>(dlg, "TimerGetOrder")->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + QString::number(order), 1000);
+    QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid2"), 2), lines);
   }
 
   void loadingReplacesTheOrderWindowAndWritesNothing_data() {
@@ -199,19 +200,19 @@ class TestOrderSearch : public QObject {
     QFETCH(bool, doubleClick);
     addTwelveOrders();
     FrOrder* order = orderWindowOn(12);
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("12"));
-    order->TextCustomerName->setText(QStringLiteral("טקסט שלא נשמר"));
-    order->TextCustomerTel->setText(QStringLiteral("999"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("12"));
+    testkit::named<QLineEdit>(order, "TextCustomerName")->setText(QStringLiteral("טקסט שלא נשמר"));
+    testkit::named<QLineEdit>(order, "TextCustomerTel")->setText(QStringLiteral("999"));
     const std::string before = storedState();
 
     whileModal([doubleClick](FormFindOrder* dlg) {
-      clickRow(dlg->DBGrid1, 4);
-      QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "5", 1000);
+      clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), 4);
+      QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "5", 1000);
       if (doubleClick) {
-        QTableView* view = dlg->DBGrid1->view();
+        QTableView* view = testkit::named<DBGrid>(dlg, "DBGrid1")->view();
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(4, 2)).center());
       } else {
-        QTest::mouseClick(dlg->CmdPic, Qt::LeftButton);
+        QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdPic"), Qt::LeftButton);
       }
     });
     order->CmdFindOrder_Click();
@@ -220,12 +221,12 @@ class TestOrderSearch : public QObject {
     QVERIFY(!loadedWindow<FormFindOrder>());
     QCOMPARE(globals().CurOrderNum, std::int16_t(5));
     QCOMPARE(loadedWindow<FrOrder>(), order);
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("5"));
-    QCOMPARE(order->TextCustomerName->text(), QStringLiteral("לקוח 5"));
-    QCOMPARE(order->TextCustomerAddress->text(), QStringLiteral("רחוב 5"));
-    QCOMPARE(order->TextCustomerTel->text(), QStringLiteral("050-5"));
-    QCOMPARE(order->LabelLinesInOrder->text(), QStringLiteral("2"));
-    QCOMPARE(order->DataAllCuts->rowCount(), 2);
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerName")->text(), QStringLiteral("לקוח 5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerAddress")->text(), QStringLiteral("רחוב 5"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerTel")->text(), QStringLiteral("050-5"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<DataSource>(order, "DataAllCuts")->rowCount(), 2);
     QCOMPARE(storedState(), before);  // order 5 stays closed, order 12 keeps its customer
   }
 
@@ -233,16 +234,16 @@ class TestOrderSearch : public QObject {
     addTwelveOrders();
     globals().CurOrderNum = 12;
     whileModal([](FormFindOrder* dlg) {
-      clickRow(dlg->DBGrid1, 2);
-      QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "3", 1000);
-      QTest::mouseClick(dlg->CmdPic, Qt::LeftButton);
+      clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), 2);
+      QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "3", 1000);
+      QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdPic"), Qt::LeftButton);
     });
     window<FormFindOrder>()->exec();
     testkit::settle();
     FrOrder* order = loadedWindow<FrOrder>();
     QVERIFY(order && order->isVisible());
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("3"));
-    QCOMPARE(order->DataAllCuts->rowCount(), 3);
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("3"));
+    QCOMPARE(testkit::named<DataSource>(order, "DataAllCuts")->rowCount(), 3);
     QCOMPARE(globals().CurOrderNum, std::int16_t(3));
   }
 
@@ -256,33 +257,33 @@ class TestOrderSearch : public QObject {
     QFETCH(bool, closeBox);
     addTwelveOrders();
     FrOrder* order = orderWindowOn(12);
-    order->TextCustomerName->setText(QStringLiteral("עדיין מוקלד"));
-    order->LabelLinesInOrder->setText(QString());
+    testkit::named<QLineEdit>(order, "TextCustomerName")->setText(QStringLiteral("עדיין מוקלד"));
+    testkit::named<QLabel>(order, "LabelLinesInOrder")->setText(QString());
     const std::string before = storedState();
     whileModal([closeBox](FormFindOrder* dlg) {
-      clickRow(dlg->DBGrid1, 4);
-      QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + "5", 1000);
+      clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), 4);
+      QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "5", 1000);
       if (closeBox)
         dlg->close();
       else
-        QTest::mouseClick(dlg->CmdClose, Qt::LeftButton);
+        QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdClose"), Qt::LeftButton);
     });
     order->CmdFindOrder_Click();
     testkit::settle();
     QVERIFY(!loadedWindow<FormFindOrder>());
     QCOMPARE(globals().CurOrderNum, std::int16_t(12));
-    QCOMPARE(order->LabelOrderNum->text(), QStringLiteral("12"));
-    QCOMPARE(order->TextCustomerName->text(), QStringLiteral("עדיין מוקלד"));
-    QCOMPARE(order->LabelLinesInOrder->text(), QStringLiteral("3"));  // counted again for the same order
+    QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("12"));
+    QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerName")->text(), QStringLiteral("עדיין מוקלד"));
+    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(), QStringLiteral("3"));  // counted again for the same order
     QCOMPARE(storedState(), before);
   }
 
   void emptyOrdersTable() {
     FormFindOrder* dlg = showDialog();
-    QCOMPARE(dlg->DBGrid1->view()->model()->rowCount(), 0);
-    QCOMPARE(dlg->DBGrid2->view()->model()->rowCount(), 0);
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->rowCount(), 0);
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid2")->view()->model()->rowCount(), 0);
     testkit::BoxAnswerer answerer(QMessageBox::Ok);
-    QTest::mouseClick(dlg->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdPic"), Qt::LeftButton);
     QTest::qWait(200);
     QCOMPARE(answerer.seen.count(), 0);
     QVERIFY(dlg->isVisible());
@@ -311,13 +312,13 @@ class TestOrderSearch : public QObject {
     globals().CurOrderNum = 12;
     const std::string before = storedState();
     FormFindOrder* dlg = showDialog();
-    clickRow(dlg->DBGrid1, row);
+    clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), row);
     const QString shown = number == "NULL" ? QString() : number;
-    QCOMPARE(cell(dlg->DBGrid1, row, 4), shown);
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->DBGrid2->caption(), kLinesOf + shown, 1000);
-    QCOMPARE(dlg->DBGrid2->view()->model()->rowCount(), 0);
+    QCOMPARE(cell(testkit::named<DBGrid>(dlg, "DBGrid1"), row, 4), shown);
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + shown, 1000);
+    QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid2")->view()->model()->rowCount(), 0);
     testkit::BoxAnswerer answerer(QMessageBox::Ok);
-    QTest::mouseClick(dlg->CmdPic, Qt::LeftButton);
+    QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdPic"), Qt::LeftButton);
     QTRY_COMPARE(answerer.seen.count(), 1);
     QCOMPARE(answerer.seen.texts[0], text);
     QCOMPARE(globals().CurOrderNum, std::int16_t(12));

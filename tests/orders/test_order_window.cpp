@@ -28,6 +28,7 @@
 #include "shell/Windows.h"
 #include "store/Engine.h"
 #include "store/Globals.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using store::Value;
@@ -92,11 +93,11 @@ class TestOrderWindow : public QObject {
   void pick(const char* name, bool door = false, bool mono = false, const char* kind = "רגיל") {
     auto v = db->scalar("SELECT AutoNum FROM Serials WHERE Name = ?", {Value(name)});
     globals().CurSerialNum = static_cast<std::int16_t>(v.toInt());
-    w->LabelSerial->setText(QString::fromUtf8(name));
+    testkit::named<QLabel>(w, "LabelSerial")->setText(QString::fromUtf8(name));
     auto& r = orders::lineCalc();
     r.IsDoorSeries = door;
     r.IsMonoblock = mono;
-    w->FrameDoorMashkof->setVisible(door);
+    testkit::named<QFrame>(w, "FrameDoorMashkof")->setVisible(door);
     if (mono) {
       r.MonoWidthCut = 2.8;
       r.MonoHeightCut = 18.0;
@@ -104,10 +105,10 @@ class TestOrderWindow : public QObject {
       r.UAllowance = 12.7;
       r.SlatThick = 4.5;
     }
-    w->LabelKind->setText(QString::fromUtf8(kind));
+    testkit::named<QLabel>(w, "LabelKind")->setText(QString::fromUtf8(kind));
   }
 
-  void type(int index, const QString& text) { w->TextNum[static_cast<std::size_t>(index)]->setText(text); }
+  void type(int index, const QString& text) { testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(index)))->setText(text); }
   void opening(const QString& width, const QString& height) {
     type(0, width);
     type(1, QStringLiteral("00"));
@@ -123,7 +124,7 @@ class TestOrderWindow : public QObject {
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out.push_back(rs->value("Num").toInt());
     return out;
   }
-  int gridRows() { return w->DBGrid1->view()->model()->rowCount(); }
+  int gridRows() { return testkit::named<DBGrid>(w, "DBGrid1")->view()->model()->rowCount(); }
 
   void addLines(int order, std::initializer_list<int> numbers, const char* day = "2024-05-01") {
     for (int n : numbers)
@@ -170,36 +171,36 @@ class TestOrderWindow : public QObject {
     QCOMPARE(w->objectName(), QStringLiteral("FrOrder"));
     QCOMPARE(w->windowTitle(), QStringLiteral("הזמנות"));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
-    QCOMPARE(w->LabelOrderDate->text(), tarvex::shortDateText(QDate(2024, 5, 1)));
-    QCOMPARE(w->TextCustomerName->text(), QStringLiteral("דני כהן"));
-    QCOMPARE(w->TextCustomerAddress->text(), QString());  // Null
-    QCOMPARE(w->TextCustomerTel->text(), QStringLiteral("03-5551234"));
-    QCOMPARE(w->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), tarvex::shortDateText(QDate(2024, 5, 1)));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QStringLiteral("דני כהן"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerAddress")->text(), QString());  // Null
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->text(), QStringLiteral("03-5551234"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelKind")->text(), QStringLiteral("רגיל"));
     QCOMPARE(globals().CurSerialNum, std::int16_t{0});
     const char* texts[] = {"0", "00", "0", "00", "4", "00"};
     for (int i = 0; i < 6; ++i) {
-      QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->objectName(), QStringLiteral("TextNum_%1").arg(i));
-      QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(texts[i]));
+      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->objectName(), QStringLiteral("TextNum_%1").arg(i));
+      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(texts[i]));
     }
-    QVERIFY(w->FrameDoorMashkof->isHidden());
-    QVERIFY(!w->CmdOpenOrder->isEnabled());
-    QVERIFY(w->CmdCloseOrder->isEnabled());
-    QCOMPARE(w->TextCustomerName->maxLength(), 50);
-    QCOMPARE(w->TextCustomerAddress->maxLength(), 50);
-    QCOMPARE(w->TextCustomerTel->maxLength(), 20);
+    QVERIFY(testkit::named<QFrame>(w, "FrameDoorMashkof")->isHidden());
+    QVERIFY(!testkit::named<QPushButton>(w, "CmdOpenOrder")->isEnabled());
+    QVERIFY(testkit::named<QPushButton>(w, "CmdCloseOrder")->isEnabled());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->maxLength(), 50);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerAddress")->maxLength(), 50);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->maxLength(), 20);
     for (QLabel* l : w->findChildren<QLabel*>()) {
       if (l->parentWidget() && qobject_cast<DBGrid*>(l->parentWidget())) continue;
       QCOMPARE(l->font().pointSizeF(), 13.0);
     }
-    QCOMPARE(w->DBComboKind[0]->text(), QStringLiteral("MashkofKind א"));
-    QCOMPARE(w->DBComboColor[3]->text(), QStringLiteral("ReshetColor א"));
+    QCOMPARE(testkit::named<DBCombo>(w, "DBComboKind_0")->text(), QStringLiteral("MashkofKind א"));
+    QCOMPARE(testkit::named<DBCombo>(w, "DBComboColor_3")->text(), QStringLiteral("ReshetColor א"));
 
     // The line list: 24 columns, five shown, read from the right as
     // number, kind, series, width, height.
-    QCOMPARE(w->DBGrid1->columnCount(), 24);
-    QCOMPARE(w->DBGrid1->caption(), QStringLiteral("שורות בהזמנה"));
-    QTableView* view = w->DBGrid1->view();
+    QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->columnCount(), 24);
+    QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->caption(), QStringLiteral("שורות בהזמנה"));
+    QTableView* view = testkit::named<DBGrid>(w, "DBGrid1")->view();
     const QStringList shown{QStringLiteral("גובה פתח"), QStringLiteral("רוחב פתח"), QStringLiteral("שם סדרה"),
                             QStringLiteral("סוג חלון"), QStringLiteral("מס' ")};
     for (int c = 0; c < 24; ++c) {
@@ -212,28 +213,28 @@ class TestOrderWindow : public QObject {
     QCOMPARE(QFontInfo(view->font()).pointSize(), 11);
 
     // The timer, armed at loading, makes the last line current and stops.
-    QVERIFY(w->Timer1->isActive());
-    QCOMPARE(w->Timer1->interval(), 200);
-    QTRY_VERIFY(!w->Timer1->isActive());
+    QVERIFY(testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(testkit::named<QTimer>(w, "Timer1")->interval(), 200);
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(view->currentIndex().row(), 1);
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("2"));
   }
 
   void tabOrderAndKeyMoves() {
     open(2);
-    const QList<QWidget*> tabs{w->TextNum[0], w->TextNum[1], w->TextNum[2], w->TextNum[3], w->CmdAdd,
-                               w->DBComboKind[0]};
+    const QList<QWidget*> tabs{testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_1"), testkit::named<QLineEdit>(w, "TextNum_2"), testkit::named<QLineEdit>(w, "TextNum_3"), testkit::named<QPushButton>(w, "CmdAdd"),
+                               testkit::named<DBCombo>(w, "DBComboKind_0")};
     for (int i = 0; i + 1 < tabs.size(); ++i) QCOMPARE(nextTabStop(tabs[i]), tabs[i + 1]);
-    QCOMPARE(nextTabStop(w->TextNum[5]), static_cast<QWidget*>(w->CmdCloseOrder));
-    QCOMPARE(nextTabStop(w->TextCustomerAddress), static_cast<QWidget*>(w->TextCustomerTel));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
+    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextNum_5")), static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdCloseOrder")));
+    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextCustomerAddress")), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextCustomerTel")));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
 
-    w->TextNum[3]->setFocus();
-    QTest::keyClick(w->TextNum[3], Qt::Key_Return);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->CmdAdd));
-    w->TextNum[2]->setFocus();
-    QTest::keyClick(w->TextNum[2], Qt::Key_Up);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[1]));
+    testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_3"), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdAdd")));
+    testkit::named<QLineEdit>(w, "TextNum_2")->setFocus();
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_2"), Qt::Key_Up);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_1")));
   }
 
   void leavingANumberBox_data() {
@@ -251,30 +252,30 @@ class TestOrderWindow : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, left);
     open(2);
-    QLineEdit* b = w->TextNum[static_cast<std::size_t>(box)];
+    QLineEdit* b = testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(box)));
     b->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
     b->setText(typed);
-    w->TextCustomerName->setFocus();
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setFocus();
     QTRY_COMPARE(b->text(), left);
   }
 
   void anOrderWithoutRowChangesOnlyTheCustomerBoxes() {
     open(2);
-    QTRY_VERIFY(!w->Timer1->isActive());
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     w->GetOrderDetails(77);
-    QCOMPARE(w->TextCustomerName->text(), QString());
-    QCOMPARE(w->TextCustomerTel->text(), QString());
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QString());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->text(), QString());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("2"));
 
     // A window loaded on an order that has no row: no list, a harmless tick.
     unloadAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     open(55);
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("1"));
-    QCOMPARE(w->LabelOrderDate->text(), QStringLiteral("01/01/2002"));
-    QTRY_VERIFY(!w->Timer1->isActive());
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("1"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), QStringLiteral("01/01/2002"));
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("0"));
     Answerer none;
     w->CmdDel_Click();
     w->CmdDelAll_Click();
@@ -287,7 +288,7 @@ class TestOrderWindow : public QObject {
     QVERIFY_THROWS_EXCEPTION(store::EngineError, window<FrOrder>());
     QVERIFY(!loadedWindow<FrOrder>());
     globals().DbPath = file->path();
-    QCOMPARE(open(2)->LabelOrderNum->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(open(2), "LabelOrderNum")->text(), QStringLiteral("2"));
   }
 
   void linesAreListedByDay() {
@@ -295,7 +296,7 @@ class TestOrderWindow : public QObject {
     addLines(2, {2}, "2024-05-01");
     addLines(2, {3}, "2024-05-02");
     open(2);
-    QAbstractItemModel* m = w->DBGrid1->view()->model();
+    QAbstractItemModel* m = testkit::named<DBGrid>(w, "DBGrid1")->view()->model();
     QCOMPARE(m->rowCount(), 3);
     QCOMPARE(m->data(m->index(0, 4)).toString(), QStringLiteral("2"));
     QCOMPARE(m->data(m->index(1, 4)).toString(), QStringLiteral("3"));
@@ -306,9 +307,9 @@ class TestOrderWindow : public QObject {
     open(2);
     const QString name50(50, QChar(0x05D0));
     const QString tel20(20, QLatin1Char('9'));
-    w->TextCustomerName->setText(name50);
-    w->TextCustomerAddress->setText(name50);
-    w->TextCustomerTel->setText(tel20);
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setText(name50);
+    testkit::named<QLineEdit>(w, "TextCustomerAddress")->setText(name50);
+    testkit::named<QLineEdit>(w, "TextCustomerTel")->setText(tel20);
     w->SaveOrderDetails(false);
     auto rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 2");
     rs->moveFirst();
@@ -318,8 +319,8 @@ class TestOrderWindow : public QObject {
     QVERIFY(!rs->value("Open_Close").toBool());
 
     // Emptied boxes store Null and read back empty; the closing flag sticks.
-    w->TextCustomerName->clear();
-    w->TextCustomerTel->clear();
+    testkit::named<QLineEdit>(w, "TextCustomerName")->clear();
+    testkit::named<QLineEdit>(w, "TextCustomerTel")->clear();
     w->SaveOrderDetails(true);
     rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 2");
     rs->moveFirst();
@@ -327,13 +328,13 @@ class TestOrderWindow : public QObject {
     QVERIFY(rs->value("CustomerTel").isNull());
     QVERIFY(rs->value("Open_Close").toBool());
     w->GetOrderDetails(2);
-    QCOMPARE(w->TextCustomerName->text(), QString());
-    QCOMPARE(w->TextCustomerAddress->text(), name50);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QString());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerAddress")->text(), name50);
     w->SaveOrderDetails(false);
     QVERIFY(db->scalar("SELECT Open_Close FROM Orders WHERE Number = 2").toBool());
 
     // "סיום" saves nothing.
-    w->TextCustomerName->setText(QStringLiteral("לא נשמר"));
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setText(QStringLiteral("לא נשמר"));
     w->Command2_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!loadedWindow<FrOrder>());
@@ -374,8 +375,8 @@ class TestOrderWindow : public QObject {
     type(1, widthHundredths);
     type(2, height);
     type(3, QStringLiteral("75"));
-    w->CmdDelAll->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->CmdDelAll));
+    testkit::named<QPushButton>(w, "CmdDelAll")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdDelAll")));
     {
       Answerer boxes;
       w->CmdAdd_Click();
@@ -384,18 +385,18 @@ class TestOrderWindow : public QObject {
       QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
     }
     // The box's focus: the window's own, which it gets back from the closed message box.
-    QWidget* want = focus < 0 ? static_cast<QWidget*>(w->CmdDelAll) : w->TextNum[static_cast<std::size_t>(focus)];
+    QWidget* want = focus < 0 ? static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdDelAll")) : testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(focus)));
     QCOMPARE(w->focusWidget(), want);
     QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
-    QCOMPARE(w->TextNum[0]->text(), width);  // nothing was reset
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), width);  // nothing was reset
   }
 
   void addingAPlainLine() {
     open(2);
-    QTRY_VERIFY(!w->Timer1->isActive());
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     pick("חלון 3");
-    w->DBComboKind[2]->setCurrentIndex(1);
-    w->TextCustomerAddress->setText(QStringLiteral("הרצל 5"));
+    testkit::named<DBCombo>(w, "DBComboKind_2")->setCurrentIndex(1);
+    testkit::named<QLineEdit>(w, "TextCustomerAddress")->setText(QStringLiteral("הרצל 5"));
     type(0, QStringLiteral("120"));
     type(1, QStringLiteral("50"));
     type(2, QStringLiteral("100"));
@@ -429,19 +430,19 @@ class TestOrderWindow : public QObject {
 
     // The window is ready for the next line.
     const char* reset[] = {"0", "00", "0", "00", "7", "00"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(reset[i]));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
-    QCOMPARE(w->TextNum[0]->selectedText(), QStringLiteral("0"));
+    for (int i = 0; i < 6; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(reset[i]));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->selectedText(), QStringLiteral("0"));
     QCOMPARE(gridRows(), 1);
-    QVERIFY(w->Timer1->isActive());
-    QTRY_VERIFY(!w->Timer1->isActive());
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("1"));
+    QVERIFY(testkit::named<QTimer>(w, "Timer1")->isActive());
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("1"));
 
     // A second line needs only its width and height.
     opening(QStringLiteral("80"), QStringLiteral("60"));
     w->CmdAdd_Click();
     QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2}));
-    QTRY_COMPARE(w->DBGrid1->view()->currentIndex().row(), 1);
+    QTRY_COMPARE(testkit::named<DBGrid>(w, "DBGrid1")->view()->currentIndex().row(), 1);
   }
 
   void addingDoorAndMonoblockLines() {
@@ -521,7 +522,7 @@ class TestOrderWindow : public QObject {
   void engineRefusalStoresNothing() {
     open(2);
     pick("חלון 3");
-    w->LabelSerial->setText(QString(51, QLatin1Char('x')));
+    testkit::named<QLabel>(w, "LabelSerial")->setText(QString(51, QLatin1Char('x')));
     opening(QStringLiteral("120"), QStringLiteral("100"));
     {
       Answerer boxes;
@@ -530,7 +531,7 @@ class TestOrderWindow : public QObject {
       QVERIFY(boxes.texts[0].contains(QStringLiteral("3163")));
     }
     QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("120"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("120"));
     QVERIFY(!programEnded());
   }
 
@@ -541,15 +542,15 @@ class TestOrderWindow : public QObject {
     type(5, QStringLiteral("50"));
     w->CmdClear1_Click();
     const char* want[] = {"0", "00", "0", "00", "5", "50"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(w->TextNum[static_cast<std::size_t>(i)]->text(), QString::fromLatin1(want[i]));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TextNum[0]));
+    for (int i = 0; i < 6; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(want[i]));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
   }
 
   void deletingLines() {
     addLines(2, {1, 2, 3});
     addLines(1, {1, 2});
     open(2);
-    QTRY_VERIFY(!w->Timer1->isActive());  // the last line is current
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());  // the last line is current
     {
       Answerer no(QMessageBox::No);
       w->CmdDel_Click();
@@ -558,14 +559,14 @@ class TestOrderWindow : public QObject {
       QCOMPARE(no.icons.value(0), QMessageBox::Question);
     }
     QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
-    w->DataAllCuts->moveTo(1);
+    testkit::named<DataSource>(w, "DataAllCuts")->moveTo(1);
     {
       Answerer yes(QMessageBox::Yes);
       w->CmdDel_Click();
     }
     QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 3}));
     QCOMPARE(gridRows(), 2);
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("2"));
     {
       Answerer no(QMessageBox::No);
       w->CmdDelAll_Click();
@@ -581,7 +582,7 @@ class TestOrderWindow : public QObject {
     QCOMPARE(nums(1), (std::vector<std::int64_t>{1, 2}));
     QCOMPARE(count("SELECT COUNT(*) FROM Orders WHERE Number = 2"), 1);
     QCOMPARE(gridRows(), 0);
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("0"));
     Answerer none;
     w->CmdDel_Click();  // no lines: no question
     w->CmdDelAll_Click();
@@ -610,14 +611,14 @@ class TestOrderWindow : public QObject {
     rs->moveFirst();
     QCOMPARE(*rs->value("Order_Date").toDate(), store::Date::today());
     QVERIFY(!rs->value("Open_Close").toBool());
-    QCOMPARE(w->LabelOrderNum->text(), QStringLiteral("3"));
-    QCOMPARE(w->LabelOrderDate->text(), today());
-    QCOMPARE(w->TextCustomerName->text(), QString());
-    QCOMPARE(w->TextCustomerTel->text(), QString());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("3"));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), today());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QString());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->text(), QString());
     QCOMPARE(gridRows(), 0);
-    QCOMPARE(w->LabelLinesInOrder->text(), QStringLiteral("0"));
-    QVERIFY(!w->CmdOpenOrder->isEnabled());
-    QVERIFY(w->CmdCloseOrder->isEnabled());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("0"));
+    QVERIFY(!testkit::named<QPushButton>(w, "CmdOpenOrder")->isEnabled());
+    QVERIFY(testkit::named<QPushButton>(w, "CmdCloseOrder")->isEnabled());
 
     // At the last number: a clear refusal and nothing written.
     db->execute("INSERT INTO Orders (Number, Open_Close) VALUES (32767, 1)");
@@ -641,7 +642,7 @@ class TestOrderWindow : public QObject {
     }
     addLines(2, {2, 5, 6});
     w->GetOrderDetails(2);
-    w->TextCustomerName->setText(QStringLiteral("לקוח חדש"));
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setText(QStringLiteral("לקוח חדש"));
     {
       Answerer no(QMessageBox::No);
       w->CmdCloseOrder_Click();
@@ -681,7 +682,7 @@ class TestOrderWindow : public QObject {
     QFETCH(bool, reported);
     addLines(2, {2, 5, 6});
     open(2);
-    QTRY_VERIFY(!w->Timer1->isActive());
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(gridRows(), 3);
     auto other = store::Database::open(file->path());
     other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 5");
@@ -710,7 +711,7 @@ class TestOrderWindow : public QObject {
     addLines(2, {2, 5, 6});
     addLines(1, {4});
     open(2);
-    w->TextCustomerTel->setText(QStringLiteral("050-1234567"));
+    testkit::named<QLineEdit>(w, "TextCustomerTel")->setText(QStringLiteral("050-1234567"));
     for (int round = 0; round < 2; ++round) {
       w->CmdPrint_Click();
       QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
@@ -727,7 +728,7 @@ class TestOrderWindow : public QObject {
     db->execute("INSERT INTO Orders (Number, Open_Close) VALUES (3, 0)");
     globals().CurOrderNum = 3;
     w->GetOrderDetails(3);
-    w->TextCustomerName->setText(QStringLiteral("בלי שורות"));
+    testkit::named<QLineEdit>(w, "TextCustomerName")->setText(QStringLiteral("בלי שורות"));
     Answerer none;
     w->CmdPrint_Click();
     QVERIFY(none.texts.isEmpty());

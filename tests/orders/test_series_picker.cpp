@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -12,6 +13,7 @@
 #include "orders/FormSelectSerial.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -63,13 +65,13 @@ class TestSeriesPicker : public QObject {
 
   // Marks row `row` of the picker's grid with a click.
   void mark(FormSelectSerial* w, int row) {
-    QTableView* view = w->DBGrid1->view();
+    QTableView* view = testkit::named<DBGrid>(w, "DBGrid1")->view();
     const QRect cell = view->visualRect(view->model()->index(row, 2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(w->DataSerials->currentRow(), row);
+    QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->currentRow(), row);
   }
 
-  static void tick(FormSelectSerial* w) { w->CheckKind->click(); }
+  static void tick(FormSelectSerial* w) { testkit::named<QCheckBox>(w, "CheckKind")->click(); }
 
  private slots:
   void init() {
@@ -95,35 +97,35 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(!w->isModal());
-    QCOMPARE(w->DBGrid1->caption(), QStringLiteral("סדרות"));
-    QVERIFY(!w->DBGrid1->allowAddNew() && !w->DBGrid1->allowUpdate() && !w->DBGrid1->allowDelete());
-    QCOMPARE(w->DataSerials->rowCount(), 2);
-    QCOMPARE(w->DataSerials->currentRow(), 0);
-    QCOMPARE(focused(), w->DBGrid1->view());
+    QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->caption(), QStringLiteral("סדרות"));
+    QVERIFY(!testkit::named<DBGrid>(w, "DBGrid1")->allowAddNew() && !testkit::named<DBGrid>(w, "DBGrid1")->allowUpdate() && !testkit::named<DBGrid>(w, "DBGrid1")->allowDelete());
+    QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->rowCount(), 2);
+    QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->currentRow(), 0);
+    QCOMPARE(focused(), testkit::named<DBGrid>(w, "DBGrid1")->view());
 
-    QCOMPARE(w->CheckKind->text(), QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"));
-    QCOMPARE(w->CheckKind->text().size(), 33);
-    QVERIFY(!w->CheckKind->isChecked());
-    QCOMPARE(w->FrameMonoblock->title(), QStringLiteral("נתוני  מונובלוק"));
-    QCOMPARE(w->ComboMonoBlock->count(), 3);
-    QCOMPARE(w->ComboMonoBlock->itemText(2), QStringLiteral("מונובלוק : 20 מכסה 15"));
-    QCOMPARE(w->ComboMonoBlock->currentIndex(), -1);
-    QCOMPARE(w->Combo_U_Thick->itemText(0), QStringLiteral("6.5"));
-    QCOMPARE(w->Combo_U_Thick->itemText(1), QStringLiteral("5.3"));
-    QCOMPARE(w->Combo_U_Thick->currentIndex(), -1);
+    QCOMPARE(testkit::named<QCheckBox>(w, "CheckKind")->text(), QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"));
+    QCOMPARE(testkit::named<QCheckBox>(w, "CheckKind")->text().size(), 33);
+    QVERIFY(!testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
+    QCOMPARE(testkit::named<QGroupBox>(w, "FrameMonoblock")->title(), QStringLiteral("נתוני  מונובלוק"));
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->count(), 3);
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->itemText(2), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), -1);
+    QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->itemText(0), QStringLiteral("6.5"));
+    QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->itemText(1), QStringLiteral("5.3"));
+    QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentIndex(), -1);
     const char* texts[6] = {"0", "00", "0", "00", "4", "50"};
     for (int i = 0; i < 6; ++i) {
       QLineEdit* box = child<QLineEdit>(w, qPrintable(QStringLiteral("TextNum_%1").arg(i)));
-      QCOMPARE(box, w->TextNum[i]);
+      QCOMPARE(box, testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(i)));
       QCOMPARE(box->text(), QString::fromLatin1(texts[i]));
       QVERIFY(!box->isEnabled());
     }
     for (const char* name : {"ComboMonoBlock", "Combo_U_Thick", "Label1_2", "Label1_4", "Label1_9"})
       QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
-    for (QWidget* c : std::initializer_list<QWidget*>{w->CheckKind, w->FrameMonoblock, w->DBGrid1, w->CmdPic, w->CmdClose})
+    for (QWidget* c : std::initializer_list<QWidget*>{testkit::named<QCheckBox>(w, "CheckKind"), testkit::named<QGroupBox>(w, "FrameMonoblock"), testkit::named<DBGrid>(w, "DBGrid1"), testkit::named<QPushButton>(w, "CmdPic"), testkit::named<QPushButton>(w, "CmdClose")})
       QVERIFY(c->isEnabled());
-    QCOMPARE(w->CmdPic->text(), QStringLiteral("בחר"));
-    QCOMPARE(w->CmdClose->text(), QStringLiteral("סגור"));
+    QCOMPARE(testkit::named<QPushButton>(w, "CmdPic")->text(), QStringLiteral("בחר"));
+    QCOMPARE(testkit::named<QPushButton>(w, "CmdClose")->text(), QStringLiteral("סגור"));
   }
 
   void openingAgainOnlyBringsItToTheFront() {
@@ -132,45 +134,45 @@ class TestSeriesPicker : public QObject {
     tick(w);
     FormSelectSerial::Open();
     QCOMPARE(loadedWindow<FormSelectSerial>(), w);
-    QVERIFY(w->CheckKind->isChecked());
+    QVERIFY(testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
   }
 
   void tickingLoadsTheFirstKindAndEachKindItsDeductions() {
     addSeries();
     FormSelectSerial* w = openPicker();
     tick(w);
-    QVERIFY(w->CheckKind->isChecked());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->ComboMonoBlock, w->Combo_U_Thick, w->TextNum[0], w->TextNum[5], w->Label1[9]})
+    QVERIFY(testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
+    for (QWidget* c : std::initializer_list<QWidget*>{testkit::named<QComboBox>(w, "ComboMonoBlock"), testkit::named<QComboBox>(w, "Combo_U_Thick"), testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_5"), testkit::named<QLabel>(w, "Label1_9")})
       QVERIFY(c->isEnabled());
-    QCOMPARE(w->ComboMonoBlock->currentIndex(), 0);
-    QCOMPARE(w->Combo_U_Thick->currentText(), QStringLiteral("6.5"));
-    QCOMPARE(focused(), w->TextNum[0]);
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), 0);
+    QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentText(), QStringLiteral("6.5"));
+    QCOMPARE(focused(), testkit::named<QLineEdit>(w, "TextNum_0"));
 
     const char* expected[3][4] = {{"2", "80", "18", "00"}, {"0", "00", "28", "00"}, {"0", "00", "20", "08"}};
-    w->TextNum[4]->setText(QStringLiteral("5"));  // presets leave the slat thickness alone
-    w->ComboMonoBlock->setFocus();
+    testkit::named<QLineEdit>(w, "TextNum_4")->setText(QStringLiteral("5"));  // presets leave the slat thickness alone
+    testkit::named<QComboBox>(w, "ComboMonoBlock")->setFocus();
     for (int k = 0; k < 3; ++k) {
-      if (k > 0) QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
-      QCOMPARE(w->ComboMonoBlock->currentIndex(), k);
-      for (int i = 0; i < 4; ++i) QCOMPARE(w->TextNum[i]->text(), QString::fromLatin1(expected[k][i]));
-      QCOMPARE(w->TextNum[4]->text(), QStringLiteral("5"));
-      QCOMPARE(w->Combo_U_Thick->currentText(), QStringLiteral("6.5"));
+      if (k > 0) QTest::keyClick(testkit::named<QComboBox>(w, "ComboMonoBlock"), Qt::Key_Down);
+      QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), k);
+      for (int i = 0; i < 4; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(i))->text(), QString::fromLatin1(expected[k][i]));
+      QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_4")->text(), QStringLiteral("5"));
+      QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentText(), QStringLiteral("6.5"));
     }
 
     // Clearing keeps the texts and disables; ticking again starts from the first kind.
-    w->Combo_U_Thick->setCurrentIndex(1);
-    w->TextNum[0]->setText(QStringLiteral("7"));
+    testkit::named<QComboBox>(w, "Combo_U_Thick")->setCurrentIndex(1);
+    testkit::named<QLineEdit>(w, "TextNum_0")->setText(QStringLiteral("7"));
     tick(w);
-    QVERIFY(!w->CheckKind->isChecked());
-    QVERIFY(!w->TextNum[0]->isEnabled() && !w->ComboMonoBlock->isEnabled());
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("7"));
-    QCOMPARE(w->ComboMonoBlock->currentIndex(), 2);
+    QVERIFY(!testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
+    QVERIFY(!testkit::named<QLineEdit>(w, "TextNum_0")->isEnabled() && !testkit::named<QComboBox>(w, "ComboMonoBlock")->isEnabled());
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("7"));
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), 2);
     tick(w);
-    QCOMPARE(w->ComboMonoBlock->currentIndex(), 0);
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("2"));
-    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("80"));
-    QCOMPARE(w->Combo_U_Thick->currentIndex(), 0);
-    QCOMPARE(w->TextNum[4]->text(), QStringLiteral("5"));
+    QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), 0);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_1")->text(), QStringLiteral("80"));
+    QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentIndex(), 0);
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_4")->text(), QStringLiteral("5"));
   }
 
   void enterDownAndUpFollowTheTabOrder() {
@@ -178,44 +180,44 @@ class TestSeriesPicker : public QObject {
     FormSelectSerial* w = openPicker();
     tick(w);
     // Enter and Down go forward through height, width (hundredths first), the check box and the kind.
-    QWidget* forward[] = {w->TextNum[3], w->TextNum[2], w->TextNum[1], w->TextNum[0], w->CheckKind};
-    w->TextNum[3]->setFocus();
+    QWidget* forward[] = {testkit::named<QLineEdit>(w, "TextNum_3"), testkit::named<QLineEdit>(w, "TextNum_2"), testkit::named<QLineEdit>(w, "TextNum_1"), testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QCheckBox>(w, "CheckKind")};
+    testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
     for (size_t i = 0; i + 1 < std::size(forward); ++i) {
       QCOMPARE(focused(), forward[i]);
       QTest::keyClick(focused(), i % 2 ? Qt::Key_Down : Qt::Key_Return);
       QTRY_COMPARE(focused(), forward[i + 1]);
     }
-    w->TextNum[4]->setFocus();
-    QTest::keyClick(w->TextNum[4], Qt::Key_Return);
-    QTRY_COMPARE(focused(), w->TextNum[5]);
-    QTest::keyClick(w->TextNum[5], Qt::Key_Return);
-    QTRY_COMPARE(focused(), w->Combo_U_Thick);
-    w->TextNum[4]->setFocus();
-    QTest::keyClick(w->TextNum[4], Qt::Key_Up);
-    QTRY_COMPARE(focused(), w->ComboMonoBlock);
-    w->TextNum[3]->setFocus();
-    QTest::keyClick(w->TextNum[3], Qt::Key_Up);
-    QTRY_COMPARE(focused(), w->CmdPic);
+    testkit::named<QLineEdit>(w, "TextNum_4")->setFocus();
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_4"), Qt::Key_Return);
+    QTRY_COMPARE(focused(), testkit::named<QLineEdit>(w, "TextNum_5"));
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_5"), Qt::Key_Return);
+    QTRY_COMPARE(focused(), testkit::named<QComboBox>(w, "Combo_U_Thick"));
+    testkit::named<QLineEdit>(w, "TextNum_4")->setFocus();
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_4"), Qt::Key_Up);
+    QTRY_COMPARE(focused(), testkit::named<QComboBox>(w, "ComboMonoBlock"));
+    testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
+    QTest::keyClick(testkit::named<QLineEdit>(w, "TextNum_3"), Qt::Key_Up);
+    QTRY_COMPARE(focused(), testkit::named<QWidget>(w, "CmdPic"));
   }
 
   void leavingAnEmptyBoxRefillsItAndOneDigitStaysHundredths() {
     addSeries();
     FormSelectSerial* w = openPicker();
     tick(w);
-    w->TextNum[0]->setFocus();
-    w->TextNum[0]->clear();
-    w->TextNum[1]->setFocus();
-    QCOMPARE(w->TextNum[0]->text(), QStringLiteral("0"));
-    w->TextNum[1]->setText(QStringLiteral("7"));
-    w->TextNum[2]->setFocus();
-    QCOMPARE(w->TextNum[1]->text(), QStringLiteral("7"));
-    w->TextNum[2]->clear();
-    w->TextNum[3]->setFocus();
-    w->TextNum[3]->clear();
-    w->TextNum[2]->setFocus();
-    QCOMPARE(w->TextNum[2]->text(), QStringLiteral("0"));
-    QCOMPARE(w->TextNum[3]->text(), QStringLiteral("00"));
-    w->CmdPic->click();
+    testkit::named<QLineEdit>(w, "TextNum_0")->setFocus();
+    testkit::named<QLineEdit>(w, "TextNum_0")->clear();
+    testkit::named<QLineEdit>(w, "TextNum_1")->setFocus();
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("0"));
+    testkit::named<QLineEdit>(w, "TextNum_1")->setText(QStringLiteral("7"));
+    testkit::named<QLineEdit>(w, "TextNum_2")->setFocus();
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_1")->text(), QStringLiteral("7"));
+    testkit::named<QLineEdit>(w, "TextNum_2")->clear();
+    testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
+    testkit::named<QLineEdit>(w, "TextNum_3")->clear();
+    testkit::named<QLineEdit>(w, "TextNum_2")->setFocus();
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_2")->text(), QStringLiteral("0"));
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_3")->text(), QStringLiteral("00"));
+    testkit::named<QPushButton>(w, "CmdPic")->click();
     QCOMPARE(lineCalc().MonoWidthCut, Tagged(0.07));
     QCOMPARE(lineCalc().MonoHeightCut, 0.0);
   }
@@ -225,25 +227,25 @@ class TestSeriesPicker : public QObject {
     seedMonoblockFields();
     const orders::LineCalc before = lineCalc();
     lineCalc().IsMonoblock = true;
-    order_->LabelKind->setText(QStringLiteral("מונו בלוק : 30"));
+    testkit::named<QLabel>(order_, "LabelKind")->setText(QStringLiteral("מונו בלוק : 30"));
     FormSelectSerial* w = openPicker();
-    w->CmdPic->click();
+    testkit::named<QPushButton>(w, "CmdPic")->click();
 
-    QCOMPARE(order_->LabelSerial->text(), QStringLiteral("חלון 7000"));
-    QCOMPARE(order_->LabelNativ->text(), QStringLiteral("2"));
-    QCOMPARE(order_->LabelKanaf->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QStringLiteral("חלון 7000"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelNativ")->text(), QStringLiteral("2"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKanaf")->text(), QStringLiteral("2"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(1));
-    QVERIFY(order_->FrameDoorMashkof->isHidden());
+    QVERIFY(testkit::named<QFrame>(order_, "FrameDoorMashkof")->isHidden());
     QVERIFY(!lineCalc().IsDoorSeries);
     QVERIFY(!lineCalc().IsMonoblock);
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     QCOMPARE(lineCalc().MonoWidthCut, before.MonoWidthCut);
     QCOMPARE(lineCalc().MonoHeightCut, before.MonoHeightCut);
     QCOMPARE(lineCalc().UThick, before.UThick);
     QCOMPARE(lineCalc().UAllowance, before.UAllowance);
     QCOMPARE(lineCalc().SlatThick, before.SlatThick);
-    QCOMPARE(order_->window()->focusWidget(), order_->TextNum[0]);
-    QCOMPARE(order_->TextNum[0]->selectedText(), order_->TextNum[0]->text());
+    QCOMPARE(order_->window()->focusWidget(), testkit::named<QLineEdit>(order_, "TextNum_0"));
+    QCOMPARE(testkit::named<QLineEdit>(order_, "TextNum_0")->selectedText(), testkit::named<QLineEdit>(order_, "TextNum_0")->text());
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
   }
 
@@ -256,15 +258,15 @@ class TestSeriesPicker : public QObject {
       fixture::sql("DELETE FROM Serials");
       fixture::sql("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num, Sign) VALUES ('ס', 1, 2, ?)",
                    {c.sign ? store::Value(c.sign) : store::Value()});
-      order_->FrameDoorMashkof->setVisible(!c.door);
+      testkit::named<QFrame>(order_, "FrameDoorMashkof")->setVisible(!c.door);
       FormSelectSerial* w = openPicker();
       QVERIFY(w);
-      w->CmdPic->click();
+      testkit::named<QPushButton>(w, "CmdPic")->click();
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       const QString what = c.sign ? QString::fromLatin1(c.sign) : QStringLiteral("Null");
-      QVERIFY2(order_->FrameDoorMashkof->isVisible() == c.door, qPrintable(what));
+      QVERIFY2(testkit::named<QFrame>(order_, "FrameDoorMashkof")->isVisible() == c.door, qPrintable(what));
       QVERIFY2(lineCalc().IsDoorSeries == c.door, qPrintable(what));
-      QLineEdit* box = order_->TextNum[c.door ? 4 : 0];
+      QLineEdit* box = testkit::named<QLineEdit>(order_, QStringLiteral("TextNum_%1").arg(c.door ? 4 : 0));
       QVERIFY2(order_->window()->focusWidget() == box, qPrintable(what));
       QCOMPARE(box->selectedText(), box->text());
     }
@@ -275,7 +277,7 @@ class TestSeriesPicker : public QObject {
     FormSelectSerial* w = openPicker();
     mark(w, 1);  // the door series, with the monoblock option
     tick(w);
-    w->CmdPic->click();
+    testkit::named<QPushButton>(w, "CmdPic")->click();
     auto& r = lineCalc();
     QVERIFY(r.IsMonoblock);
     QVERIFY(r.IsDoorSeries);
@@ -284,25 +286,25 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(r.UThick, Tagged(std::string("6.5")));
     QCOMPARE(r.UAllowance, Tagged(12.7));
     QCOMPARE(r.SlatThick, Tagged(4.5));
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונו בלוק : 10"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("מונו בלוק : 10"));
     QCOMPARE(globals().CurSerialNum, std::int16_t(2));
 
     w = openPicker();
-    QVERIFY(!w->CheckKind->isChecked());  // a new opening starts from the design state
-    QCOMPARE(w->TextNum[4]->text(), QStringLiteral("4"));
+    QVERIFY(!testkit::named<QCheckBox>(w, "CheckKind")->isChecked());  // a new opening starts from the design state
+    QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_4")->text(), QStringLiteral("4"));
     tick(w);
-    w->ComboMonoBlock->setFocus();
-    QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
-    QTest::keyClick(w->ComboMonoBlock, Qt::Key_Down);
-    w->Combo_U_Thick->setCurrentIndex(1);
-    w->TextNum[5]->setText(QStringLiteral("5"));
-    w->CmdPic->click();
+    testkit::named<QComboBox>(w, "ComboMonoBlock")->setFocus();
+    QTest::keyClick(testkit::named<QComboBox>(w, "ComboMonoBlock"), Qt::Key_Down);
+    QTest::keyClick(testkit::named<QComboBox>(w, "ComboMonoBlock"), Qt::Key_Down);
+    testkit::named<QComboBox>(w, "Combo_U_Thick")->setCurrentIndex(1);
+    testkit::named<QLineEdit>(w, "TextNum_5")->setText(QStringLiteral("5"));
+    testkit::named<QPushButton>(w, "CmdPic")->click();
     QCOMPARE(r.MonoWidthCut, Tagged(0.0));
     QCOMPARE(r.MonoHeightCut, 20.08);
     QCOMPARE(r.UThick, Tagged(std::string("5.3")));
     QCOMPARE(r.UAllowance, Tagged(10.3));
     QCOMPARE(r.SlatThick, Tagged(4.05));
-    QCOMPARE(order_->LabelKind->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
+    QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("מונובלוק : 20 מכסה 15"));
     QVERIFY(!r.IsDoorSeries);
   }
 
@@ -312,24 +314,24 @@ class TestSeriesPicker : public QObject {
       globals().CurSerialNum = 0;
       FormSelectSerial* w = openPicker();
       mark(w, 1);
-      QTableView* view = w->DBGrid1->view();
+      QTableView* view = testkit::named<DBGrid>(w, "DBGrid1")->view();
       if (how == 0) {
         QTest::keyClick(view, Qt::Key_Return);
       } else if (how == 1) {
         const QRect cell = view->visualRect(view->model()->index(1, 2));
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
       } else {
-        w->CmdPic->click();
+        testkit::named<QPushButton>(w, "CmdPic")->click();
       }
       QCOMPARE(globals().CurSerialNum, std::int16_t(2));
-      QCOMPARE(order_->LabelSerial->text(), QStringLiteral("דלת 2000"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QStringLiteral("דלת 2000"));
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
     }
     // Other keys in the grid are the grid's.
     FormSelectSerial* w = openPicker();
     globals().CurSerialNum = 0;
-    QTest::keyClick(w->DBGrid1->view(), Qt::Key_Down);
-    QCOMPARE(w->DataSerials->currentRow(), 1);
+    QTest::keyClick(testkit::named<DBGrid>(w, "DBGrid1")->view(), Qt::Key_Down);
+    QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->currentRow(), 1);
     QCOMPARE(globals().CurSerialNum, std::int16_t(0));
     QVERIFY(loadedWindow<FormSelectSerial>());
   }
@@ -339,12 +341,12 @@ class TestSeriesPicker : public QObject {
     for (int how = 0; how < 2; ++how) {
       FormSelectSerial* w = openPicker();
       tick(w);
-      if (how == 0) w->CmdClose->click(); else w->close();
+      if (how == 0) testkit::named<QPushButton>(w, "CmdClose")->click(); else w->close();
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       QCOMPARE(globals().CurSerialNum, std::int16_t(0));
       QVERIFY(!lineCalc().IsMonoblock);
-      QCOMPARE(order_->LabelSerial->text(), QString());
-      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     }
   }
 
@@ -389,7 +391,7 @@ class TestSeriesPicker : public QObject {
     }
     if (badBox >= 0) {
       tick(w);
-      w->TextNum[badBox]->setText(QStringLiteral("x"));
+      testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(badBox))->setText(QStringLiteral("x"));
     }
     if (closeOrder) {
       unloadWindow(order_);
@@ -399,7 +401,7 @@ class TestSeriesPicker : public QObject {
     }
     {
       fixture::MessageCatcher boxes;
-      w->CmdPic->click();
+      testkit::named<QPushButton>(w, "CmdPic")->click();
       QCOMPARE(boxes.texts.size(), 1);
       QVERIFY2(boxes.texts[0].contains(inMessage), qPrintable(boxes.texts[0]));
       QCOMPARE(boxes.titles[0], QStringLiteral("בחירת סדרה"));
@@ -410,10 +412,10 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(globals().CurSerialNum, std::int16_t(0));
     QVERIFY(!lineCalc().IsMonoblock);
     if (order_) {
-      QCOMPARE(order_->LabelSerial->text(), QString());
-      QCOMPARE(order_->LabelKind->text(), QStringLiteral("רגיל"));
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelSerial")->text(), QString());
+      QCOMPARE(testkit::named<QLabel>(order_, "LabelKind")->text(), QStringLiteral("רגיל"));
     }
-    if (badBox >= 0) QCOMPARE(w->focusWidget(), w->TextNum[badBox]);
+    if (badBox >= 0) QCOMPARE(w->focusWidget(), testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(badBox)));
   }
 };
 

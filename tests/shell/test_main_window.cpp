@@ -18,6 +18,7 @@
 #include "store/Access.h"
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
+#include "support/FindControl.h"
 
 using namespace tarvex;
 using fixture::BoxWatcher;
@@ -139,9 +140,9 @@ class TestMainWindow : public QObject {
     auto* f = loadedWindow<FrOrder>();
     QVERIFY(f);
     QVERIFY(f->isVisible());
-    QCOMPARE(f->findChild<QLabel*>("LabelOrderNum")->text(), QString::number(chosen));
-    QVERIFY(!f->findChild<QLabel*>("LabelOrderDate")->text().isEmpty());
-    QVERIFY(!f->findChild<QPushButton*>("CmdOpenOrder")->isEnabled());
+    QCOMPARE(testkit::named<QLabel>(f, "LabelOrderNum")->text(), QString::number(chosen));
+    QVERIFY(!testkit::named<QLabel>(f, "LabelOrderDate")->text().isEmpty());
+    QVERIFY(!testkit::named<QPushButton>(f, "CmdOpenOrder")->isEnabled());
     QCOMPARE(globals().SqlText, "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(chosen) +
                                     " ORDER BY ORDER_DATE ASC");
     // Pressed again, the open order is reused and nothing is written.

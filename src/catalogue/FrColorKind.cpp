@@ -32,7 +32,7 @@ constexpr int kColumnOfPart[4] = {0, 1, 3, 2};
 
 }  // namespace
 
-struct FrColorKind::Controls {
+struct FrColorKind::Ui {
   // 0-3 the kinds of frame, sash, glass, screen; 4-7 their colours.
   std::array<DBGrid*, 8> DBGridKind{};
   std::array<DataSource*, 4> DataKind{};
@@ -40,7 +40,7 @@ struct FrColorKind::Controls {
   QPushButton* CmdEnd = nullptr;
 };
 
-FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Controls>()) {
+FrColorKind::FrColorKind(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   guard([this] { Form_Load(); });
   // Tab order: kind then colour of the frame, the sash, the glass, the screen; then "סיים".

@@ -21,13 +21,13 @@ class FrColorKind : public QWidget {
 
  private:
   // The window's controls, each with the program's name as its objectName.
-  struct Controls;
+  struct Ui;  // the controls, each found by its objectName
 
   void Form_Load();
   void CmdEnd_Click();  // "סיים"
   void buildControls();
 
-  std::unique_ptr<Controls> ui_;
+  std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace tarvex

@@ -52,7 +52,7 @@ int listPosition(const store::Value& v, int items) {
 
 }  // namespace
 
-struct FrSerials::Controls {
+struct FrSerials::Ui {
   DataSource* DataGrid = nullptr;  // every series, for the list
   DBGrid* seriesGrid = nullptr;    // "DBGrid1"
   QPushButton* CmdNew = nullptr;
@@ -70,7 +70,7 @@ struct FrSerials::Controls {
   DataSource* DataSerial = nullptr;  // the table a new series is added through
 };
 
-FrSerials::FrSerials(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Controls>()) {
+FrSerials::FrSerials(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()) {
   buildControls();
   guard([this] { Form_Load(); });
 }

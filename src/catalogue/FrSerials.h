@@ -20,7 +20,7 @@ class FrSerials : public QWidget {
 
  private:
   // The window's controls, each with the program's name as its objectName.
-  struct Controls;
+  struct Ui;  // the controls, each found by its objectName
 
   // ---- Event handlers ------------------------------------------------------
   void Form_Load();
@@ -45,7 +45,7 @@ class FrSerials : public QWidget {
   void setBrowsing(bool browsing);
   void moveGridTo(int row);
 
-  std::unique_ptr<Controls> ui_;
+  std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace tarvex

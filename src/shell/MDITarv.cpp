@@ -49,14 +49,14 @@ QIcon toolbarPicture(int which) {
 
 }  // namespace
 
-struct MDITarv::Controls {
+struct MDITarv::Ui {
   DataSource* DataMDI = nullptr;  // the Orders table of the last open-or-create rule
   QList<QAction*> buttons;        // the four toolbar buttons, in order
   QLabel* panelDate = nullptr;
   QLabel* panelTime = nullptr;
 };
 
-MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Controls>()) {
+MDITarv::MDITarv(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui>()) {
   setObjectName(QStringLiteral("MDITarv"));
   setWindowTitle(QStringLiteral("Tarvex"));
   setLayoutDirection(Qt::RightToLeft);

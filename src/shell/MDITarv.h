@@ -23,7 +23,7 @@ class MDITarv : public QMainWindow {
 
  private:
   // The window's controls, each with the program's name as its objectName.
-  struct Controls;
+  struct Ui;  // the controls, each found by its objectName
 
   // Dispatch of toolbar button MyIndex (1-based) on its tag.
   void GetOrder(int MyIndex);
@@ -37,7 +37,7 @@ class MDITarv : public QMainWindow {
   bool applyOrderRule();
   void orderStep();
 
-  std::unique_ptr<Controls> ui_;
+  std::unique_ptr<Ui> ui_;
   QString ruleDate_;
 };
 

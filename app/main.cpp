@@ -5,7 +5,6 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (!tarvex::startProgram(QDir(QCoreApplication::applicationDirPath()).absolutePath()))
-    return 1;
+  if (!tarvex::startProgram(QDir(QCoreApplication::applicationDirPath()).absolutePath())) return 1;
   return app.exec();
 }

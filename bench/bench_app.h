@@ -8,8 +8,8 @@ namespace tarvex::bench {
 
 inline QApplication& app() {
   // The offscreen platform notes every window feature it lacks; the figures matter here.
-  static const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (!text.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, text);
       });
   static int argc = 1;

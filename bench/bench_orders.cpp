@@ -33,9 +33,10 @@ const std::string& dbWith200Lines() {
     db->execute("DELETE FROM Cuts WHERE Order_Num = ?", {store::Value(kOrder)});
     db->immediate([&] {
       for (int n = 1; n <= kLines; ++n)
-        db->execute("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) "
-                    "VALUES (?, 'סדרה 7001', 120, 100, 'אור', ?, '2024-05-01')",
-                    {store::Value(n), store::Value(kOrder)});
+        db->execute(
+            "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) "
+            "VALUES (?, 'סדרה 7001', 120, 100, 'אור', ?, '2024-05-01')",
+            {store::Value(n), store::Value(kOrder)});
     });
     return p;
   }();

@@ -1,9 +1,10 @@
 // The order report of a 200-line order: written to PDF, and laid out for the preview.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "../tests/support/OrderRows.h"
 #include "bench_app.h"
@@ -27,8 +28,8 @@ void BM_OrderReportPdf(benchmark::State& state) {
   logo.save(logoPath, "JPG");
   int pages = 0;
   for (auto _ : state) {
-    if (!tarvex::renderOrderReportPdf(dir.filePath("order.pdf"), tarvex::testing::sampleRows(kLines), kHeader,
-                                      logoPath, &pages))
+    if (!tarvex::renderOrderReportPdf(dir.filePath("order.pdf"), tarvex::testing::sampleRows(kLines), kHeader, logoPath,
+                                      &pages))
       state.SkipWithError("PDF not written");
   }
   state.counters["pages"] = pages;

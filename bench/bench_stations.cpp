@@ -5,6 +5,7 @@
 // Each step's database work is measured again (Store_…) through the engine layer
 // alone and, in turns with it, as the same statements on raw sqlite3 with the
 // file opened as the program opens it.
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,29 +19,27 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
-#include <functional>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_app.h"
+#include "catalogue/FrSerials.h"
 #include "child_process.h"
 #include "full_db.h"
-#include "program_driver.h"
-#include "catalogue/FrSerials.h"
 #include "orders/DataReport1.h"
 #include "orders/FormFindOrder.h"
 #include "orders/FormSelectSerial.h"
 #include "orders/FrOrder.h"
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
+#include "program_driver.h"
 #include "shell/DataSource.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -317,10 +316,14 @@ class Raw {
     for (std::size_t i = 0; i < params.size(); ++i) {
       const int at = static_cast<int>(i + 1);
       const Value& v = params[i];
-      if (v.kind() == Value::Kind::Int) sqlite3_bind_int64(st, at, v.toInt());
-      else if (v.kind() == Value::Kind::Double) sqlite3_bind_double(st, at, v.toDouble());
-      else if (v.isNull()) sqlite3_bind_null(st, at);
-      else sqlite3_bind_text(st, at, v.toText().c_str(), -1, SQLITE_TRANSIENT);
+      if (v.kind() == Value::Kind::Int)
+        sqlite3_bind_int64(st, at, v.toInt());
+      else if (v.kind() == Value::Kind::Double)
+        sqlite3_bind_double(st, at, v.toDouble());
+      else if (v.isNull())
+        sqlite3_bind_null(st, at);
+      else
+        sqlite3_bind_text(st, at, v.toText().c_str(), -1, SQLITE_TRANSIENT);
     }
   }
   void exec(const std::string& sql, const std::vector<Value>& params = {}) {
@@ -376,7 +379,9 @@ class Raw {
 std::string linesKeys(int order, const char* by) {
   return "SELECT rowid FROM CUTS WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY " + by + ", rowid";
 }
-std::string orderKeys(int order) { return "SELECT rowid FROM Orders WHERE Number = " + std::to_string(order) + " ORDER BY rowid"; }
+std::string orderKeys(int order) {
+  return "SELECT rowid FROM Orders WHERE Number = " + std::to_string(order) + " ORDER BY rowid";
+}
 
 const char* const kLookups[] = {"MashkofColor", "KanafColor", "GlassColor", "ReshetColor",
                                 "MashkofKind",  "KanafKind",  "GlassKind",  "ReshetKind"};
@@ -418,18 +423,19 @@ Step startUp() {
   store::OrdersCheckUi ui;
   ui.DbErrorHandler = [](int, const std::string&) {};
   ui.notUpdatable = [] {};
-  return {[ui] { store::BuildOrdersTable(folder().db, ui); },
-          [] {
-            Raw check(folder().db);
-            {
-              Raw tables(folder().db);
-              benchmark::DoNotOptimize(tables.keys("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
-            }
-            for (int column = 0; column < 6; ++column) {
-              benchmark::DoNotOptimize(::access(folder().db.c_str(), W_OK) + ::access(folder().dir.c_str(), W_OK));
-              benchmark::DoNotOptimize(check.keys("SELECT name, type, pk FROM pragma_table_info('Orders')"));
-            }
-          }};
+  return {
+      [ui] { store::BuildOrdersTable(folder().db, ui); },
+      [] {
+        Raw check(folder().db);
+        {
+          Raw tables(folder().db);
+          benchmark::DoNotOptimize(tables.keys("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        }
+        for (int column = 0; column < 6; ++column) {
+          benchmark::DoNotOptimize(::access(folder().db.c_str(), W_OK) + ::access(folder().dir.c_str(), W_OK));
+          benchmark::DoNotOptimize(check.keys("SELECT name, type, pk FROM pragma_table_info('Orders')"));
+        }
+      }};
 }
 
 // "הזמנות": the open-or-create rule, the order window's load (its eight lists, the Cuts
@@ -496,44 +502,46 @@ Step lineAdded() {
   st->entry.Order_Date = store::Date{2024, 5, 1};
   for (const auto& v : orders::newLineRow(st->calc, st->entry)) st->values.push_back(v.value_or(Value()));
   st->values[orders::cuts::Order_Date] = Value("2024-05-01");
-  return {[st] {
-            {
-              auto db = open();
-              auto serials = db->openTable("Serials");
-              orders::seekSeries(*serials, 1);
-              benchmark::DoNotOptimize(orders::seriesAmounts(*serials));
-            }
-            benchmark::DoNotOptimize(orders::addLine(open(), st->calc, st->entry));
-            st->lines->requery();
-            readRows(*st->lines, kRowsShown, true);
-            auto db = open();
-            auto order = db->openDynaset(orders::orderRowSql(kNewestOrder));
-            orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
-            db->close();
-          },
-          [st] {
-            {
-              Raw db(folder().db);
-              db.row("Serials",
-                     db.keys("SELECT rowid FROM Serials WHERE AutoNum = ?1 ORDER BY rowid LIMIT 1", {Value(1)}).at(0));
-            }
-            {
-              Raw db(folder().db);
-              db.exec("BEGIN IMMEDIATE");
-              const auto k = db.keys(linesKeys(kNewestOrder, "NUM ASC"));
-              db.row("Cuts", k.back());
-              st->values[0] = Value(static_cast<std::int64_t>(k.size() + 1));
-              db.exec("INSERT INTO Cuts VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                      st->values);
-              db.exec("COMMIT");
-            }
-            st->rawLines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"), kRowsShown, true);
-            Raw db(folder().db);
-            const auto k = db.list("Orders", orderKeys(kNewestOrder), 1);
-            db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
-                    {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
-          },
-          [st] { st->cleaner.exec("DELETE FROM Cuts WHERE rowid = (SELECT MAX(rowid) FROM Cuts)"); }};
+  return {
+      [st] {
+        {
+          auto db = open();
+          auto serials = db->openTable("Serials");
+          orders::seekSeries(*serials, 1);
+          benchmark::DoNotOptimize(orders::seriesAmounts(*serials));
+        }
+        benchmark::DoNotOptimize(orders::addLine(open(), st->calc, st->entry));
+        st->lines->requery();
+        readRows(*st->lines, kRowsShown, true);
+        auto db = open();
+        auto order = db->openDynaset(orders::orderRowSql(kNewestOrder));
+        orders::saveOrderDetails(*order, "ישראל ישראלי", "רחוב הרצל 12, נתניה", "09-8765432", false);
+        db->close();
+      },
+      [st] {
+        {
+          Raw db(folder().db);
+          db.row("Serials",
+                 db.keys("SELECT rowid FROM Serials WHERE AutoNum = ?1 ORDER BY rowid LIMIT 1", {Value(1)}).at(0));
+        }
+        {
+          Raw db(folder().db);
+          db.exec("BEGIN IMMEDIATE");
+          const auto k = db.keys(linesKeys(kNewestOrder, "NUM ASC"));
+          db.row("Cuts", k.back());
+          st->values[0] = Value(static_cast<std::int64_t>(k.size() + 1));
+          db.exec(
+              "INSERT INTO Cuts VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              st->values);
+          db.exec("COMMIT");
+        }
+        st->rawLines.list("Cuts", linesKeys(kNewestOrder, "ORDER_DATE ASC"), kRowsShown, true);
+        Raw db(folder().db);
+        const auto k = db.list("Orders", orderKeys(kNewestOrder), 1);
+        db.exec("UPDATE Orders SET CustomerName = ?, CustomerAddress = ?, CustomerTel = ? WHERE rowid = ?",
+                {Value("ישראל ישראלי"), Value("רחוב הרצל 12, נתניה"), Value("09-8765432"), Value(k.at(0))});
+      },
+      [st] { st->cleaner.exec("DELETE FROM Cuts WHERE rowid = (SELECT MAX(rowid) FROM Cuts)"); }};
 }
 
 // The search dialog: every order by number (the newest current, its lines listed),
@@ -625,4 +633,6 @@ BENCHMARK_CAPTURE(compare, Store_OrdersPressed, ordersPressed)->Unit(benchmark::
 BENCHMARK_CAPTURE(compare, Store_LineAdded, lineAdded)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(compare, Store_FindOrderAndLoad, findOrderAndLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(compare, Store_Print200Lines, print200Lines)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(compare, Store_SeriesEditorOpened, seriesEditorOpened)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(compare, Store_SeriesEditorOpened, seriesEditorOpened)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

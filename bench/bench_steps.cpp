@@ -10,11 +10,12 @@
 // picker opened. Peak memory of a step is taken in a child process (the benchmark program run
 // again with TARVEX_BENCH_STEP set), so that earlier steps do not hide it. The start-up is
 // compared, also in child processes, with a bare maximized right-to-left QMainWindow + QMdiArea.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -24,7 +25,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,10 +37,10 @@
 #include "bench_app.h"
 #include "child_process.h"
 #include "full_db.h"
-#include "program_driver.h"
 #include "orders/FormFindOrder.h"
 #include "orders/FormSelectSerial.h"
 #include "orders/FrOrder.h"
+#include "program_driver.h"
 #include "shell/DataSource.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
@@ -342,10 +342,12 @@ const std::map<std::string, Reference>& references() {
       {"OrdersPressed",
        [](const std::string& size, int) {
          Raw raw(size);
-         const std::int64_t newest = raw.run("SELECT Number, Open_Close, Order_Date FROM Orders ORDER BY Number DESC LIMIT 1");
+         const std::int64_t newest =
+             raw.run("SELECT Number, Open_Close, Order_Date FROM Orders ORDER BY Number DESC LIMIT 1");
          orderWindowRaw(raw, newest);
        }},
-      {"OrderWindow", [](const std::string& size, int lines) {
+      {"OrderWindow",
+       [](const std::string& size, int lines) {
          Raw raw(size);
          orderWindowRaw(raw, orderWith(size, lines));
        }},
@@ -462,14 +464,15 @@ const bool registered = [] {
   for (const char* name : {"OrdersPressed", "OrderWindow", "LineAdded", "SearchDialog", "SeriesPicker"}) {
     for (const bool reference : {false, true}) {
       const std::string title = std::string(reference ? "Raw_" : "Step_") + name;
-      benchmark::RegisterBenchmark(title.c_str(), [name, reference](benchmark::State& state) {
-        const std::string size = kSizeNames[state.range(0)];
-        const int lines = state.range(1) ? static_cast<int>(state.range(1)) : 0;
-        if (reference)
-          runReference(state, name, size, lines);
-        else
-          runStep(state, name, size, lines);
-      })
+      benchmark::RegisterBenchmark(title.c_str(),
+                                   [name, reference](benchmark::State& state) {
+                                     const std::string size = kSizeNames[state.range(0)];
+                                     const int lines = state.range(1) ? static_cast<int>(state.range(1)) : 0;
+                                     if (reference)
+                                       runReference(state, name, size, lines);
+                                     else
+                                       runStep(state, name, size, lines);
+                                   })
           ->Apply(std::string(name) == "OrderWindow" ? sizesAndLines : sizes)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();

@@ -31,8 +31,7 @@ sqlite3* rawOpen(const std::string& path) {
 
 sqlite3_stmt* rawPrepare(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
   return st;
 }
 
@@ -59,10 +58,10 @@ const char* const kOrdersRow =
 
 std::string cutsColumns() {
   static const char* names[] = {
-      "Num",          "Name",         "MyWidth",      "MYHeight",    "Mashkof_W",    "Mashkof_H",    "Kanaf_W",
-      "Kanaf_H",      "Glass_W",      "Glass_H",      "Reshet_W",    "Reshet_H",     "Mashof_Kind",  "Mahkof_Color",
-      "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color",  "Kanaf_Count", "Glass_Kind",   "Glass_Color",  "Glass_Count",
-      "Reshet_Kind",  "Reshet_Color", "Reshet_Count", "Kind",        "MyWidth_2",    "MYHeight_2",   "U_Thick",
+      "Num",          "Name",         "MyWidth",      "MYHeight",     "Mashkof_W",    "Mashkof_H",   "Kanaf_W",
+      "Kanaf_H",      "Glass_W",      "Glass_H",      "Reshet_W",     "Reshet_H",     "Mashof_Kind", "Mahkof_Color",
+      "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color",  "Kanaf_Count",  "Glass_Kind",   "Glass_Color", "Glass_Count",
+      "Reshet_Kind",  "Reshet_Color", "Reshet_Count", "Kind",         "MyWidth_2",    "MYHeight_2",  "U_Thick",
       "U_Cut",        "U_Vasa",       "Shalav_Thick", "Shalav_Width", "Shalav_Count", "Sign",        "Rem",
       "Argaz_Width",  "Argaz_Height", "Order_Num",    "Order_Date"};
   std::string s;
@@ -146,8 +145,8 @@ void OrderLines_Raw(benchmark::State& state) {
   for (auto _ : state) {
     order = order % kFullOrders + 1;
     sqlite3* db = rawOpen(path);
-    auto keys = rawKeys(db, "SELECT rowid FROM CUTS WHERE ORDER_NUM = " + std::to_string(order) +
-                                " ORDER BY ORDER_DATE ASC, rowid");
+    auto keys = rawKeys(
+        db, "SELECT rowid FROM CUTS WHERE ORDER_NUM = " + std::to_string(order) + " ORDER BY ORDER_DATE ASC, rowid");
     sqlite3_stmt* row = rawPrepare(db, rowSql);
     for (auto key : keys) {
       sqlite3_bind_int64(row, 1, key);

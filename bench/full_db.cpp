@@ -43,8 +43,8 @@ std::string dayOf(int n) {
 }
 
 void fill(sqlite3* db, const DbShape& shape) {
-  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; BEGIN",
-                     nullptr, nullptr, nullptr),
+  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; BEGIN", nullptr,
+                     nullptr, nullptr),
         db, "begin");
   const char* kinds[] = {"אלומיניום", "פלדה", "עץ", "PVC"};
   const char* colours[] = {"לבן", "שחור", "אפור", "חום", "כסף"};
@@ -93,11 +93,12 @@ void fill(sqlite3* db, const DbShape& shape) {
     insert(db, order);
     const int fromEnd = shape.orders - o;  // 0 for the newest
     int lines = base + (o <= extra ? 1 : 0);
-    if (fromEnd < static_cast<int>(shape.longOrders.size())) lines = shape.longOrders[static_cast<std::size_t>(fromEnd)];
+    if (fromEnd < static_cast<int>(shape.longOrders.size()))
+      lines = shape.longOrders[static_cast<std::size_t>(fromEnd)];
     for (int n = 1; n <= lines; ++n) {
       const int k = o * 31 + n;
       int c = 1;
-      sqlite3_bind_int(line, c++, n);                                   // Num
+      sqlite3_bind_int(line, c++, n);                                           // Num
       bindText(line, c++, "סדרה " + std::to_string(7001 + k % shape.serials));  // Name
       for (int i = 0; i < 10; ++i) sqlite3_bind_double(line, c++, 50 + (k * (i + 3)) % 2000 / 10.0);
       for (int part = 0; part < 4; ++part) {  // kind, colour, count of frame, sash, glass, screen
@@ -105,10 +106,10 @@ void fill(sqlite3* db, const DbShape& shape) {
         bindText(line, c++, colours[(k + part) % 5]);
         sqlite3_bind_int(line, c++, 1 + (k + part) % 12);
       }
-      bindText(line, c++, "אור");                                       // Kind
+      bindText(line, c++, "אור");  // Kind
       for (int i = 0; i < 8; ++i) sqlite3_bind_double(line, c++, (k * (i + 7)) % 500 / 10.0);
-      sqlite3_bind_null(line, c++);                                     // Sign
-      sqlite3_bind_null(line, c++);                                     // Rem
+      sqlite3_bind_null(line, c++);  // Sign
+      sqlite3_bind_null(line, c++);  // Rem
       sqlite3_bind_double(line, c++, 120.5);
       sqlite3_bind_double(line, c++, 80.25);
       sqlite3_bind_int(line, c++, o);

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -99,7 +99,8 @@ void FrColorKind::buildControls() {
 
   ui_->DBGridKind[0]->setFocus();  // the frame's kinds take the keys when the window opens
 
-  connectGuarded(ui_->CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, ui_->CmdEnd->text());
+  connectGuarded(
+      ui_->CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, ui_->CmdEnd->text());
 }
 
 void FrColorKind::Form_Load() {

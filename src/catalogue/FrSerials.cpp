@@ -87,10 +87,10 @@ void FrSerials::buildControls() {
   ui_->DataGrid->setObjectName(QStringLiteral("DataGrid"));
   ui_->seriesGrid = new DBGrid(this);
   ui_->seriesGrid->setObjectName(QStringLiteral("DBGrid1"));
-  setUpListGrid(*ui_->seriesGrid, ui_->DataGrid, QStringLiteral("כל הסדרות"),
-                {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
-                {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num",
-                 "Kanaf_Num"});
+  setUpListGrid(
+      *ui_->seriesGrid, ui_->DataGrid, QStringLiteral("כל הסדרות"),
+      {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
+      {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
 
   // The commands beside the grid.
   ui_->CmdNew = catalogue::commandButton("CmdNew", QStringLiteral("סדרה חדשה"), QStyle::SP_FileIcon, this);
@@ -112,12 +112,12 @@ void FrSerials::buildControls() {
   ui_->TextName->setObjectName(QStringLiteral("TextName"));
   ui_->ComboLane = new QComboBox(ui_->editArea);
   ui_->ComboLane->setObjectName(QStringLiteral("ComboLane"));
-  ui_->ComboLane->addItems({QStringLiteral("1 נתיב"), QStringLiteral("2 נתיבים"), QStringLiteral("3 נתיבים"),
-                       QStringLiteral("4 נתיבים")});
+  ui_->ComboLane->addItems(
+      {QStringLiteral("1 נתיב"), QStringLiteral("2 נתיבים"), QStringLiteral("3 נתיבים"), QStringLiteral("4 נתיבים")});
   ui_->ComboWing = new QComboBox(ui_->editArea);
   ui_->ComboWing->setObjectName(QStringLiteral("ComboWing"));
   ui_->ComboWing->addItems({QStringLiteral("1 כנף"), QStringLiteral("2 כנפיים"), QStringLiteral("3 כנפיים"),
-                       QStringLiteral("4 כנפיים"), QStringLiteral("5 כנפיים"), QStringLiteral("6 כנפיים")});
+                            QStringLiteral("4 כנפיים"), QStringLiteral("5 כנפיים"), QStringLiteral("6 כנפיים")});
 
   form->addWidget(fieldLabel(QStringLiteral("שם סדרה :"), ui_->editArea), 0, 0);
   form->addWidget(ui_->TextName, 0, 1, 1, 2);
@@ -201,14 +201,20 @@ void FrSerials::buildControls() {
   // Tab order: name, lists, the amounts sign-whole-hundredths, notes, commands, grid.
   QList<QWidget*> order{ui_->TextName, ui_->ComboLane, ui_->ComboWing};
   for (int k = 0; k < 8; ++k) order << ui_->TextSign[k] << ui_->TextNum[2 * k] << ui_->TextNum[2 * k + 1];
-  order << ui_->TextRem << ui_->CmdNew << ui_->CmdAdd << ui_->CmdUpdate << ui_->CmdDelete << ui_->CmdEnd << ui_->seriesGrid;
+  order << ui_->TextRem << ui_->CmdNew << ui_->CmdAdd << ui_->CmdUpdate << ui_->CmdDelete << ui_->CmdEnd
+        << ui_->seriesGrid;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connectGuarded(ui_->CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); }, ui_->CmdNew->text());
-  connectGuarded(ui_->CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); }, ui_->CmdAdd->text());
-  connectGuarded(ui_->CmdUpdate, &QPushButton::clicked, this, [this] { CmdUpdate_Click(); }, ui_->CmdUpdate->text());
-  connectGuarded(ui_->CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); }, ui_->CmdDelete->text());
-  connectGuarded(ui_->CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, ui_->CmdEnd->text());
+  connectGuarded(
+      ui_->CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); }, ui_->CmdNew->text());
+  connectGuarded(
+      ui_->CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); }, ui_->CmdAdd->text());
+  connectGuarded(
+      ui_->CmdUpdate, &QPushButton::clicked, this, [this] { CmdUpdate_Click(); }, ui_->CmdUpdate->text());
+  connectGuarded(
+      ui_->CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); }, ui_->CmdDelete->text());
+  connectGuarded(
+      ui_->CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); }, ui_->CmdEnd->text());
 }
 
 void FrSerials::Form_Load() {
@@ -247,7 +253,9 @@ bool FrSerials::EditAreaWritable(const QString& title) {
     MsgBox(QStringLiteral("ההורדה של %1 %2 אינה מספר.\rיש להקליד בה סימן (+ או -) וספרות בלבד.")
                .arg(QString::fromUtf8(kPartNames[k / 2]), QString::fromUtf8(kSideNames[k % 2])),
            kRefusalFlags, title);
-    QLineEdit* wrong = bad == catalogue::AmountBox::Sign ? sign : bad == catalogue::AmountBox::Whole ? whole : hundredths;
+    QLineEdit* wrong = bad == catalogue::AmountBox::Sign    ? sign
+                       : bad == catalogue::AmountBox::Whole ? whole
+                                                            : hundredths;
     wrong->setFocus();
     wrong->selectAll();
     return false;
@@ -256,8 +264,7 @@ bool FrSerials::EditAreaWritable(const QString& title) {
   const int nameField = rs ? rs->fieldIndex("Name") : -1;
   const int nameSize = nameField >= 0 ? rs->fields()[nameField].size : 0;
   if (nameSize > 0 && catalogue::CharCount(stdText(ui_->TextName)) > nameSize) {
-    MsgBox(QStringLiteral("שם הסדרה ארוך מדי.\rשם סדרה יכול להכיל עד %1 תווים.").arg(nameSize), kRefusalFlags,
-           title);
+    MsgBox(QStringLiteral("שם הסדרה ארוך מדי.\rשם סדרה יכול להכיל עד %1 תווים.").arg(nameSize), kRefusalFlags, title);
     ui_->TextName->setFocus();
     return false;
   }

@@ -13,8 +13,8 @@ namespace tarvex::catalogue {
 
 // The eight signed amounts of a Serials row, in the editor's field order:
 // frame, sash, glass, screen, each width then height.
-inline constexpr std::array<const char*, 8> kAmountFields = {
-    "Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H"};
+inline constexpr std::array<const char*, 8> kAmountFields = {"Mashkof_W", "Mashkof_H", "Kanaf_W",  "Kanaf_H",
+                                                             "Glass_W",   "Glass_H",   "Reshet_W", "Reshet_H"};
 
 // The three boxes form a number when the sign is empty, "+" or "-", and the
 // whole part and the hundredths are each one or more digits 0-9.

@@ -16,9 +16,7 @@ namespace tarvex {
 namespace {
 
 // Focus-out for a context menu is not leaving the box.
-bool leavesBox(const QEvent* e) {
-  return static_cast<const QFocusEvent*>(e)->reason() != Qt::PopupFocusReason;
-}
+bool leavesBox(const QEvent* e) { return static_cast<const QFocusEvent*>(e)->reason() != Qt::PopupFocusReason; }
 
 bool isTabKey(const QKeyEvent* e) { return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab; }
 
@@ -47,8 +45,7 @@ class NumberBoxBehaviour : public QObject {
         if (!pressSwallowed_) break;
         pressSwallowed_ = false;
         return true;
-      case QEvent::KeyPress:
-        return MoveFocusByKey(box, classicKeyCode(static_cast<QKeyEvent*>(e)));
+      case QEvent::KeyPress: return MoveFocusByKey(box, classicKeyCode(static_cast<QKeyEvent*>(e)));
       case QEvent::FocusOut:
         pressSwallowed_ = false;
         if (leavesBox(e)) {

@@ -47,8 +47,8 @@ class NumberInput : public QFrame {
   // index of the whole-part box, so the boxes are "TextNum_<wholeIndex>" and
   // "TextNum_<wholeIndex + 1>".
   NumberInput(const QString& pictureName, int wholeIndex, EntryKind kind,
-              const QString& wholeText = QStringLiteral("0"),
-              const QString& hundredthsText = QStringLiteral("00"), QWidget* parent = nullptr);
+              const QString& wholeText = QStringLiteral("0"), const QString& hundredthsText = QStringLiteral("00"),
+              QWidget* parent = nullptr);
 
   QLineEdit* wholeBox() const { return whole_; }
   QLineEdit* hundredthsBox() const { return hundredths_; }

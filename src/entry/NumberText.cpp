@@ -1,10 +1,10 @@
 #include "entry/NumberText.h"
 
-#include "store/Value.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "store/Value.h"
 
 namespace tarvex {
 
@@ -18,7 +18,6 @@ std::int32_t hundredthsOf(double x) {
   if (n > std::numeric_limits<std::int32_t>::max()) n = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(n);
 }
-
 
 }  // namespace
 
@@ -36,8 +35,7 @@ std::optional<double> twoBoxValue(const std::string& whole, const std::string& h
   return *w + *h / 100.0;
 }
 
-std::string signedAmountText(const std::string& sign, const std::string& whole,
-                             const std::string& hundredths) {
+std::string signedAmountText(const std::string& sign, const std::string& whole, const std::string& hundredths) {
   return sign + whole + "." + hundredths;
 }
 

@@ -21,7 +21,6 @@ std::string FracPart2(double x);
 std::optional<double> twoBoxValue(const std::string& whole, const std::string& hundredths);
 
 // A signed amount as one text: sign, whole part, "." and hundredths ("-", "2", "80" give "-2.80").
-std::string signedAmountText(const std::string& sign, const std::string& whole,
-                             const std::string& hundredths);
+std::string signedAmountText(const std::string& sign, const std::string& whole, const std::string& hundredths);
 
 }  // namespace tarvex

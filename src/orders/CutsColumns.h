@@ -11,17 +11,17 @@ namespace tarvex::orders::cuts {
 enum Column : int {
   Num = 0,
   Name,
-  MyWidth,       // the opening as entered
+  MyWidth,  // the opening as entered
   MYHeight,
-  Mashkof_W,     // frame
+  Mashkof_W,  // frame
   Mashkof_H,
-  Kanaf_W,       // sash
+  Kanaf_W,  // sash
   Kanaf_H,
   Glass_W,
   Glass_H,
-  Reshet_W,      // screen
+  Reshet_W,  // screen
   Reshet_H,
-  Mashof_Kind,   // kind, colour and count of the frame, then of sash, glass, screen
+  Mashof_Kind,  // kind, colour and count of the frame, then of sash, glass, screen
   Mahkof_Color,
   Mahkof_Count,
   Kanaf_Kind,
@@ -33,8 +33,8 @@ enum Column : int {
   Reshet_Kind,
   Reshet_Color,
   Reshet_Count,
-  Kind,          // window kind: the monoblock kind, or "אור"
-  MyWidth_2,     // the inner opening
+  Kind,       // window kind: the monoblock kind, or "אור"
+  MyWidth_2,  // the inner opening
   MYHeight_2,
   U_Thick,
   U_Cut,
@@ -42,9 +42,9 @@ enum Column : int {
   Shalav_Thick,  // slats
   Shalav_Width,
   Shalav_Count,
-  Sign,          // never written or read
-  Rem,           // never written or read
-  Argaz_Width,   // monoblock box
+  Sign,         // never written or read
+  Rem,          // never written or read
+  Argaz_Width,  // monoblock box
   Argaz_Height,
   Order_Num,
   Order_Date,

@@ -34,7 +34,7 @@ struct ItemDesign {
   const char* name;
   const char* text;  // label caption or field column
   int left, top, width, height;
-  char align;        // 'L', 'R', 'C'
+  char align;  // 'L', 'R', 'C'
   double points;
   bool bold, underline, boxed;
 };
@@ -239,9 +239,10 @@ DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_
 
   preview_ = new report::ReportView(report_.get(), this);
   preview_->setObjectName(QStringLiteral("Preview"));
-  connectGuarded(preview_, &report::ReportView::currentPageChanged, this, [this] { updatePageLabel(); },
-                 windowTitle());
-  connectGuarded(preview_, &report::ReportView::previewChanged, this, [this] { updatePageLabel(); }, windowTitle());
+  connectGuarded(
+      preview_, &report::ReportView::currentPageChanged, this, [this] { updatePageLabel(); }, windowTitle());
+  connectGuarded(
+      preview_, &report::ReportView::previewChanged, this, [this] { updatePageLabel(); }, windowTitle());
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("Toolbar"));
@@ -325,8 +326,7 @@ bool DataReport1::exportPdf(const QString& path) { return report_->writePdf(path
 
 void DataReport1::updatePageLabel() {
   const int count = preview_->pageCount();
-  pageLabel_->setText(count > 0 ? QStringLiteral("דף %1 מתוך %2").arg(preview_->currentPage()).arg(count)
-                                : QString());
+  pageLabel_->setText(count > 0 ? QStringLiteral("דף %1 מתוך %2").arg(preview_->currentPage()).arg(count) : QString());
 }
 
 void DataReport1::CmdPrint_Click() {

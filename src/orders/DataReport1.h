@@ -37,8 +37,7 @@ void setOrderReportHeader(report::Report& r, const OrderReportHeader& h);
 // Renders the order report of rows (Cuts rows in print order) into a PDF file.
 // pages, if given, receives the page count. False when the file cannot be written.
 bool renderOrderReportPdf(const QString& pdfPath, std::unique_ptr<report::RowSource> rows,
-                          const OrderReportHeader& header, const QString& logoPath = QString(),
-                          int* pages = nullptr);
+                          const OrderReportHeader& header, const QString& logoPath = QString(), int* pages = nullptr);
 inline bool renderOrderReportPdf(const QString& pdfPath, std::unique_ptr<store::Recordset> rows,
                                  const OrderReportHeader& header, const QString& logoPath = QString(),
                                  int* pages = nullptr) {
@@ -54,9 +53,7 @@ class DataReport1 : public QWidget {
 
   // The report's rows: the order's Cuts rows in ascending Num. The report keeps
   // the recordset (and with it its connection) until it is replaced or the window closes.
-  void setDataSource(std::unique_ptr<store::Recordset> rows) {
-    setRows(report::recordsetRows(std::move(rows)));
-  }
+  void setDataSource(std::unique_ptr<store::Recordset> rows) { setRows(report::recordsetRows(std::move(rows))); }
   // The same with rows that one statement read, which later passes show unchanged.
   void setDataSource(store::Database::Rows rows) { setRows(report::statementRows(std::move(rows))); }
   void setRows(std::unique_ptr<report::RowSource> rows);

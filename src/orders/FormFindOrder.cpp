@@ -112,11 +112,15 @@ void FormFindOrder::buildControls() {
   ui_->DataCuts->setObjectName(QStringLiteral("DataCuts"));
   ui_->GridLines = new DBGrid(this);
   ui_->GridLines->setObjectName(QStringLiteral("DBGrid2"));
-  setUpListGrid(*ui_->GridLines, ui_->DataCuts, QStringLiteral("פריטים בהזמנה"),
-                {{"גובה פתח", "MYHeight", 110}, {"רוחב פתח", "MyWidth", 110}, {"שם סדרה", "Name", 220}, {"סוג חלון", "Kind", 140}},
-                {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H",
-                 "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count",
-                 "Glass_Kind", "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});
+  setUpListGrid(
+      *ui_->GridLines, ui_->DataCuts, QStringLiteral("פריטים בהזמנה"),
+      {{"גובה פתח", "MYHeight", 110},
+       {"רוחב פתח", "MyWidth", 110},
+       {"שם סדרה", "Name", 220},
+       {"סוג חלון", "Kind", 140}},
+      {"Mashkof_W",  "Mashkof_H",   "Kanaf_W",      "Kanaf_H",      "Glass_W",      "Glass_H",     "Reshet_W",
+       "Reshet_H",   "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color", "Kanaf_Count",
+       "Glass_Kind", "Glass_Color", "Glass_Count",  "Reshet_Kind",  "Reshet_Color", "Reshet_Count"});
   ui_->GridLines->view()->horizontalHeader()->setStretchLastSection(true);
   ui_->GridLines->setFixedSize(kLinesWidth, 210);
   QWidget* linesBar = ui_->DataCuts->createNavigator(this);
@@ -151,11 +155,16 @@ void FormFindOrder::buildControls() {
   setTabOrder(ui_->CmdClose, ui_->CmdLoad);
 
   const QString lines = ui_->GridLines->caption();
-  connectGuarded(ui_->DataOrders, &DataSource::Validate, this, [this] { DataOrders_Validate(); }, lines);
-  connectGuarded(ui_->TimerGetOrder, &QTimer::timeout, this, [this] { TimerGetOrder_Timer(); }, lines);
-  connectGuarded(ui_->CmdLoad, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdLoad->text());
-  connectGuarded(ui_->GridOrders, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, ui_->CmdLoad->text());
-  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
+  connectGuarded(
+      ui_->DataOrders, &DataSource::Validate, this, [this] { DataOrders_Validate(); }, lines);
+  connectGuarded(
+      ui_->TimerGetOrder, &QTimer::timeout, this, [this] { TimerGetOrder_Timer(); }, lines);
+  connectGuarded(
+      ui_->CmdLoad, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdLoad->text());
+  connectGuarded(
+      ui_->GridOrders, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, ui_->CmdLoad->text());
+  connectGuarded(
+      ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 }
 
 void FormFindOrder::Form_Load() {

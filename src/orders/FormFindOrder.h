@@ -32,7 +32,7 @@ class FormFindOrder : public QDialog {
   void Form_Load();
   void DataOrders_Validate();
   void TimerGetOrder_Timer();
-  void CmdPic_Click();    // "טען הזמנה"
+  void CmdPic_Click();  // "טען הזמנה"
   void DBGrid1_DblClick();
   void CmdClose_Click();  // "סגור"
 

@@ -98,22 +98,27 @@ void FormSelectSerial::buildControls() {
                  {"Mashkof_H", "Kind", 0, "", false}},
                 {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
   ui_->GridSeries->setMinimumWidth(400);
-  connectGuarded(ui_->GridSeries, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
-  connectGuarded(ui_->GridSeries, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
-                 QStringLiteral("בחר"));
+  connectGuarded(
+      ui_->GridSeries, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
+  connectGuarded(
+      ui_->GridSeries, &DBGrid::KeyDown, this, [this](int key, int shift) { DBGrid1_KeyDown(key, shift); },
+      QStringLiteral("בחר"));
 
   ui_->CmdChoose = createPictureButton(QStringLiteral("CmdPic"), QStringLiteral("בחר"),
-                               style()->standardIcon(QStyle::SP_DialogApplyButton), this);
+                                       style()->standardIcon(QStyle::SP_DialogApplyButton), this);
   ui_->CmdClose = createPictureButton(QStringLiteral("CmdClose"), QStringLiteral("סגור"),
-                                 style()->standardIcon(QStyle::SP_DialogCloseButton), this);
-  connectGuarded(ui_->CmdChoose, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdChoose->text());
-  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
+                                      style()->standardIcon(QStyle::SP_DialogCloseButton), this);
+  connectGuarded(
+      ui_->CmdChoose, &QPushButton::clicked, this, [this] { CmdPic_Click(); }, ui_->CmdChoose->text());
+  connectGuarded(
+      ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 
   // The monoblock part, left-hand.
   ui_->CheckKind = new QCheckBox(QStringLiteral("האם החלון הוא מסוג \" מונובלוק \" ?"), this);
   ui_->CheckKind->setObjectName(QStringLiteral("CheckKind"));
   ui_->CheckKind->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-  connectGuarded(ui_->CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); }, QStringLiteral("מונובלוק"));
+  connectGuarded(
+      ui_->CheckKind, &QCheckBox::toggled, this, [this] { CheckKind_Click(); }, QStringLiteral("מונובלוק"));
 
   auto* monoblock = new QGroupBox(QStringLiteral("נתוני  מונובלוק"), this);
   monoblock->setObjectName(QStringLiteral("FrameMonoblock"));
@@ -123,8 +128,9 @@ void FormSelectSerial::buildControls() {
   ui_->ComboMonoBlock->setObjectName(QStringLiteral("ComboMonoBlock"));
   for (const orders::MonoblockPreset& p : orders::kMonoblockPresets) ui_->ComboMonoBlock->addItem(q(p.kind));
   ui_->ComboMonoBlock->setCurrentIndex(-1);
-  connectGuarded(ui_->ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); },
-                 QStringLiteral("סוג מונובלוק"));
+  connectGuarded(
+      ui_->ComboMonoBlock, &QComboBox::activated, this, [this] { ComboMonoBlock_Click(); },
+      QStringLiteral("סוג מונובלוק"));
 
   ui_->Combo_U_Thick = new QComboBox(monoblock);
   ui_->Combo_U_Thick->setObjectName(QStringLiteral("Combo_U_Thick"));
@@ -135,7 +141,7 @@ void FormSelectSerial::buildControls() {
   const int pointIndex[3] = {9, 2, 4};
   for (int k = 0; k < 3; ++k) {
     ui_->Inputs[k] = new NumberInput(QStringLiteral("Picture1_%1").arg(k), 2 * k, EntryKind::SeriesPicker,
-                                  defaults[k][0], defaults[k][1], monoblock);
+                                     defaults[k][0], defaults[k][1], monoblock);
     ui_->Inputs[k]->setStyleSheet(QStringLiteral("QFrame#Picture1_%1{background:white;}").arg(k));
     ui_->Inputs[k]->setAutoFillBackground(true);
     ui_->Inputs[k]->setFocusPolicy(Qt::NoFocus);
@@ -190,8 +196,9 @@ void FormSelectSerial::buildControls() {
   setMonoblockInputsEnabled(false);
 
   // Tab order, which Enter, Down and Up in the number boxes follow too.
-  QWidget* order[] = {ui_->GridSeries->view(), ui_->CmdClose,   ui_->CmdChoose,         ui_->TextNum[3], ui_->TextNum[2], ui_->TextNum[1],
-                      ui_->TextNum[0],      ui_->CheckKind, ui_->ComboMonoBlock, ui_->TextNum[4], ui_->TextNum[5], ui_->Combo_U_Thick};
+  QWidget* order[] = {ui_->GridSeries->view(), ui_->CmdClose,   ui_->CmdChoose,  ui_->TextNum[3],
+                      ui_->TextNum[2],         ui_->TextNum[1], ui_->TextNum[0], ui_->CheckKind,
+                      ui_->ComboMonoBlock,     ui_->TextNum[4], ui_->TextNum[5], ui_->Combo_U_Thick};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   setFixedSize(QSize(760, 360).expandedTo(sizeHint()));
@@ -236,9 +243,13 @@ void FormSelectSerial::ComboMonoBlock_Click() {
   ui_->Inputs[1]->setTexts(q(p.heightWhole), q(p.heightHundredths));
 }
 
-void FormSelectSerial::CmdPic_Click() { guard([this] { Sel_Serial(); }); }
+void FormSelectSerial::CmdPic_Click() {
+  guard([this] { Sel_Serial(); });
+}
 
-void FormSelectSerial::DBGrid1_DblClick() { guard([this] { Sel_Serial(); }); }
+void FormSelectSerial::DBGrid1_DblClick() {
+  guard([this] { Sel_Serial(); });
+}
 
 void FormSelectSerial::DBGrid1_KeyDown(int KeyCode, int) {
   if (KeyCode == 13) guard([this] { Sel_Serial(); });
@@ -264,8 +275,8 @@ void FormSelectSerial::Sel_Serial() {
              kRefusalFlags, kPickTitle);
       return;
     }
-    row = orders::SeriesRow{rs->value("Name"), rs->value("Nativ_Num"), rs->value("Kanaf_Num"),
-                            rs->value("AutoNum"), rs->value("Sign")};
+    row = orders::SeriesRow{rs->value("Name"), rs->value("Nativ_Num"), rs->value("Kanaf_Num"), rs->value("AutoNum"),
+                            rs->value("Sign")};
   }
 
   orders::MonoblockInput mono;

@@ -53,11 +53,11 @@ QIcon printerPicture() {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 1.2));
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(6.5, 2.5, 11, 8));     // paper going in
+  p.drawRect(QRectF(6.5, 2.5, 11, 8));  // paper going in
   p.setBrush(QColor(150, 150, 150));
   p.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 2, 2);  // body
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(6.5, 15.5, 11, 6));    // paper coming out
+  p.drawRect(QRectF(6.5, 15.5, 11, 6));  // paper coming out
   p.setBrush(QColor(0, 160, 0));
   p.drawEllipse(QPointF(18.5, 12.5), 1, 1);
   return QIcon(pm);
@@ -164,7 +164,8 @@ void FormView::buildControls() {
   QLabel* heightCaption = label("Label3", QStringLiteral("גובה הפתח"), 14.25, false, true);
   ui_->LabelOpenWidth = number(label("LabelOpenWidth", QString(), 14.25, false, false, true));
   ui_->LabelOpenHeight = number(label("LabelOpenHeight", QString(), 14.25, false, false, true));
-  for (QLabel* l : {widthCaption, heightCaption, ui_->LabelOpenWidth, ui_->LabelOpenHeight}) l->setAlignment(Qt::AlignCenter);
+  for (QLabel* l : {widthCaption, heightCaption, ui_->LabelOpenWidth, ui_->LabelOpenHeight})
+    l->setAlignment(Qt::AlignCenter);
 
   QLabel* partHeading = label("Label15", QStringLiteral("פריט"), 14.25, false, true);
   QLabel* widthHeading = label("Label11", QStringLiteral("רוחב"), 14.25, false, true);
@@ -197,8 +198,10 @@ void FormView::buildControls() {
     sp.setRetainSizeWhenHidden(true);
     b->setSizePolicy(sp);
   }
-  connectGuarded(ui_->CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); }, ui_->CmdPrint->text());
-  connectGuarded(ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
+  connectGuarded(
+      ui_->CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); }, ui_->CmdPrint->text());
+  connectGuarded(
+      ui_->CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); }, ui_->CmdClose->text());
 
   // Title at the top centre, the date at the top left.
   auto* top = new QGridLayout;
@@ -242,7 +245,8 @@ void FormView::buildControls() {
   }
   QLabel* rowNames[4] = {frameRow, sashRow, glassRow, screenRow};
   for (int i = 0; i < 4; ++i) {
-    QLabel* cells[6] = {rowNames[i], ui_->LabelWidth[i], ui_->LabelHeight[i], ui_->LabelCount[i], ui_->LabelKind[i], ui_->LabelColor[i]};
+    QLabel* cells[6] = {rowNames[i],        ui_->LabelWidth[i], ui_->LabelHeight[i],
+                        ui_->LabelCount[i], ui_->LabelKind[i],  ui_->LabelColor[i]};
     for (int c = 0; c < 6; ++c) table->addWidget(cells[c], i + 1, c);
   }
 
@@ -283,7 +287,9 @@ void FormView::Form_Load() {
   ui_->LabelOpenWidth->clear();
   ui_->LabelOpenHeight->clear();
   for (int i = 0; i < 4; ++i)
-    for (QLabel* l : {ui_->LabelKind[i], ui_->LabelColor[i], ui_->LabelCount[i], ui_->LabelWidth[i], ui_->LabelHeight[i]}) l->clear();
+    for (QLabel* l :
+         {ui_->LabelKind[i], ui_->LabelColor[i], ui_->LabelCount[i], ui_->LabelWidth[i], ui_->LabelHeight[i]})
+      l->clear();
   ui_->LabelDate->setText(today());
 }
 
@@ -323,9 +329,8 @@ void FormView::CmdOK_Click(FrOrder& order) {
     kinds[i] = inputs.kinds[i].toStdString();
     colors[i] = inputs.colours[i].toStdString();
   }
-  const orders::LinePreview values =
-      orders::previewOfCalculation(orders::lineCalc().CutSizes, inputs.series.toStdString(), kinds,
-                                   colors, kanaf.toDouble(), decimalSeparator());
+  const orders::LinePreview values = orders::previewOfCalculation(
+      orders::lineCalc().CutSizes, inputs.series.toStdString(), kinds, colors, kanaf.toDouble(), decimalSeparator());
 
   FormView* view = tarvex::window<FormView>();
   view->showValues(values);

@@ -20,7 +20,9 @@ class QPrinter;
 namespace tarvex {
 
 class FrOrder;
-namespace orders { struct LinePreview; }
+namespace orders {
+struct LinePreview;
+}
 
 class FormView : public QDialog {
   Q_OBJECT

@@ -1,26 +1,30 @@
 #include "orders/FrOrder.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "entry/Fonts.h"
 #include "entry/KeyMoves.h"
 #include "entry/NumberInput.h"
+#include "orders/DataReport1.h"
+#include "orders/FormFindOrder.h"
+#include "orders/FormSelectSerial.h"
+#include "orders/FormView.h"
 #include "orders/LineCalc.h"
 #include "orders/LineWriter.h"
 #include "orders/PictureButton.h"
@@ -38,11 +42,6 @@
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
 
-#include "orders/FormSelectSerial.h"
-#include "orders/FormView.h"
-#include "orders/FormFindOrder.h"
-#include "orders/DataReport1.h"
-
 namespace tarvex {
 
 using orders::lineCalc;
@@ -58,16 +57,12 @@ const QString kZeroValue = QStringLiteral("ערך נומרי 0 !");
 const QString kNoSeries = QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' ");
 const QString kSeriesTitle = QStringLiteral("בחירת סדרה");
 const QString kNotANumber = QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
-const QString kSeriesGone =
-    QStringLiteral("הסדרה שנבחרה אינה קיימת יותר, לחץ על 'בחר סדרה' ובחר סדרה מחדש");
-const QString kSeriesIncomplete =
-    QStringLiteral("בסדרה שנבחרה חסרים נתונים, יש להשלים אותם במסך הסדרות");
+const QString kSeriesGone = QStringLiteral("הסדרה שנבחרה אינה קיימת יותר, לחץ על 'בחר סדרה' ובחר סדרה מחדש");
+const QString kSeriesIncomplete = QStringLiteral("בסדרה שנבחרה חסרים נתונים, יש להשלים אותם במסך הסדרות");
 const QString kNoSashes = QStringLiteral("מספר הכנפות בסדרה שנבחרה הוא 0, יש לתקן את הסדרה במסך הסדרות");
-const QString kNoSlatThickness =
-    QStringLiteral("עובי השלב הוא 0, לחץ על 'בחר סדרה' והקלד עובי שלב גדול מ-0");
+const QString kNoSlatThickness = QStringLiteral("עובי השלב הוא 0, לחץ על 'בחר סדרה' והקלד עובי שלב גדול מ-0");
 const QString kLineLimit = QStringLiteral("לא ניתן להוסיף שורה: ההזמנה הגיעה למספר השורות המרבי (32767)");
-const QString kOrderLimit =
-    QStringLiteral("לא ניתן לפתוח הזמנה חדשה: מספרי ההזמנות הגיעו למספר המרבי (32767)");
+const QString kOrderLimit = QStringLiteral("לא ניתן לפתוח הזמנה חדשה: מספרי ההזמנות הגיעו למספר המרבי (32767)");
 const QString kDeleteLine = QStringLiteral("האם אתה בטוח שברצונך למחוק את ההזמנה הזו??");
 const QString kDeleteLineTitle = QStringLiteral("מחיקת הזמנה");
 const QString kDeleteAll = QStringLiteral("האם אתה בטוח שברצונך למחוק את  כל הזמנות ??");
@@ -78,11 +73,8 @@ const QString kNoLinesToClose = QStringLiteral("לא ניתן לסגור הזמ�
 const QString kCloseOrder = QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?");
 const QString kCloseOrderTitle = QStringLiteral("סגירת הזמנה");
 
-
 // A date as the system writes it in short form.
-QString shortDateText(const store::Date& d) {
-  return tarvex::shortDateText(QDate(d.year, d.month, d.day));
-}
+QString shortDateText(const store::Date& d) { return tarvex::shortDateText(QDate(d.year, d.month, d.day)); }
 
 int rowsOf(const DataSource* ds) {
   const store::Recordset* rs = ds->recordset();
@@ -280,9 +272,10 @@ void FrOrder::buildControls() {
     auto* g = new QGridLayout(kindsBox);
     g->addWidget(label(QStringLiteral("Label5"), QStringLiteral("סוג")), 0, 1, Qt::AlignHCenter);
     g->addWidget(label(QStringLiteral("Label10"), QStringLiteral("צבע")), 0, 2, Qt::AlignHCenter);
-    const std::array<QLabel*, 4> rows{
-        label(QStringLiteral("Label6"), QStringLiteral("משקוף :")), label(QStringLiteral("Label7"), QStringLiteral("כנף :")),
-        label(QStringLiteral("Label8"), QStringLiteral("זכוכית :")), label(QStringLiteral("Label9"), QStringLiteral("רשת :"))};
+    const std::array<QLabel*, 4> rows{label(QStringLiteral("Label6"), QStringLiteral("משקוף :")),
+                                      label(QStringLiteral("Label7"), QStringLiteral("כנף :")),
+                                      label(QStringLiteral("Label8"), QStringLiteral("זכוכית :")),
+                                      label(QStringLiteral("Label9"), QStringLiteral("רשת :"))};
     for (int i = 0; i < 4; ++i) {
       auto idx = static_cast<std::size_t>(i);
       ui_->DBComboKind[idx] = new DBCombo(this);
@@ -355,8 +348,10 @@ void FrOrder::buildControls() {
   // 4. Lines.
   ui_->GridLines = new DBGrid(this);
   ui_->GridLines->setObjectName(QStringLiteral("DBGrid1"));
-  ui_->CmdFindOrder = button(QStringLiteral("CmdFindOrder"), QStringLiteral("חפש הזמנה"), QStyle::SP_FileDialogContentsView);
-  ui_->CmdCloseOrder = button(QStringLiteral("CmdCloseOrder"), QStringLiteral("סגור הזמנה"), QStyle::SP_DialogCloseButton);
+  ui_->CmdFindOrder =
+      button(QStringLiteral("CmdFindOrder"), QStringLiteral("חפש הזמנה"), QStyle::SP_FileDialogContentsView);
+  ui_->CmdCloseOrder =
+      button(QStringLiteral("CmdCloseOrder"), QStringLiteral("סגור הזמנה"), QStyle::SP_DialogCloseButton);
   ui_->CmdOpenOrder = button(QStringLiteral("CmdOpenOrder"), QStringLiteral("הזמנה חדשה"), QStyle::SP_FileIcon);
   ui_->CmdOpenOrder->setEnabled(false);
   auto* orderButtons = new QVBoxLayout;
@@ -439,21 +434,46 @@ void FrOrder::buildControls() {
   ui_->TimerLastLine->setSingleShot(true);
 
   // Tab order.
-  const QList<QWidget*> tabs{ui_->TextNum[0],     ui_->TextNum[1],     ui_->TextNum[2],          ui_->TextNum[3],     ui_->CmdAdd,
-                             ui_->DBComboKind[0], ui_->DBComboColor[0], ui_->DBComboKind[1],     ui_->DBComboColor[1], ui_->DBComboKind[2],
-                             ui_->DBComboColor[2], ui_->DBComboKind[3], ui_->DBComboColor[3],    ui_->CmdOK,          ui_->CmdFinish,
-                             ui_->CmdPicSerial,   ui_->GridLines,        ui_->CmdDelAll,           ui_->CmdDel,         ui_->CmdView,
-                             ui_->CmdPrint,       ui_->CmdClear1,      ui_->TextNum[4],          ui_->TextNum[5],     ui_->CmdCloseOrder,
-                             ui_->CmdOpenOrder,   ui_->CmdFindOrder,   ui_->TextCustomerName,    ui_->TextCustomerAddress,
+  const QList<QWidget*> tabs{ui_->TextNum[0],
+                             ui_->TextNum[1],
+                             ui_->TextNum[2],
+                             ui_->TextNum[3],
+                             ui_->CmdAdd,
+                             ui_->DBComboKind[0],
+                             ui_->DBComboColor[0],
+                             ui_->DBComboKind[1],
+                             ui_->DBComboColor[1],
+                             ui_->DBComboKind[2],
+                             ui_->DBComboColor[2],
+                             ui_->DBComboKind[3],
+                             ui_->DBComboColor[3],
+                             ui_->CmdOK,
+                             ui_->CmdFinish,
+                             ui_->CmdPicSerial,
+                             ui_->GridLines,
+                             ui_->CmdDelAll,
+                             ui_->CmdDel,
+                             ui_->CmdView,
+                             ui_->CmdPrint,
+                             ui_->CmdClear1,
+                             ui_->TextNum[4],
+                             ui_->TextNum[5],
+                             ui_->CmdCloseOrder,
+                             ui_->CmdOpenOrder,
+                             ui_->CmdFindOrder,
+                             ui_->TextCustomerName,
+                             ui_->TextCustomerAddress,
                              ui_->TextCustomerTel};
   for (int i = 0; i + 1 < tabs.size(); ++i) setTabOrder(tabs[i], tabs[i + 1]);
-  for (QWidget* w : {static_cast<QWidget*>(openingBox), static_cast<QWidget*>(kindsBox),
-                     static_cast<QWidget*>(ui_->FrameDoorMashkof), openingInputs[0], openingInputs[1], openingInputs[2]})
+  for (QWidget* w :
+       {static_cast<QWidget*>(openingBox), static_cast<QWidget*>(kindsBox),
+        static_cast<QWidget*>(ui_->FrameDoorMashkof), openingInputs[0], openingInputs[1], openingInputs[2]})
     w->setFocusPolicy(Qt::NoFocus);
 
   // Events.
   auto on = [this](QPushButton* b, void (FrOrder::*handler)()) {
-    connectGuarded(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); }, b->text());
+    connectGuarded(
+        b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); }, b->text());
   };
   on(ui_->CmdPicSerial, &FrOrder::CmdPicSerial_Click);
   on(ui_->CmdClear1, &FrOrder::CmdClear1_Click);
@@ -468,11 +488,15 @@ void FrOrder::buildControls() {
   on(ui_->CmdDelAll, &FrOrder::CmdDelAll_Click);
   on(ui_->CmdFinish, &FrOrder::Command2_Click);
   const QString lines = ui_->GridLines->caption();
-  connectGuarded(ui_->TimerLastLine, &QTimer::timeout, this, [this] { Timer1_Timer(); }, lines);
-  connectGuarded(ui_->DataAllCuts, &DataSource::Validate, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(
+      ui_->TimerLastLine, &QTimer::timeout, this, [this] { Timer1_Timer(); }, lines);
+  connectGuarded(
+      ui_->DataAllCuts, &DataSource::Validate, this, [this] { DataAllCuts_Validate(); }, lines);
   // A new, refreshed or shortened list has its own count.
-  connectGuarded(ui_->DataAllCuts, &DataSource::recordsetChanged, this, [this] { DataAllCuts_Validate(); }, lines);
-  connectGuarded(ui_->DataAllCuts, &DataSource::rowsChanged, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(
+      ui_->DataAllCuts, &DataSource::recordsetChanged, this, [this] { DataAllCuts_Validate(); }, lines);
+  connectGuarded(
+      ui_->DataAllCuts, &DataSource::rowsChanged, this, [this] { DataAllCuts_Validate(); }, lines);
 
   ui_->TextNum[0]->setFocus();
 }
@@ -671,7 +695,7 @@ void FrOrder::CmdDel_Click() {
   if (rowsOf(ui_->DataAllCuts) == 0) return;
   if (MsgBox(kDeleteLine, kQuestionFlags, kDeleteLineTitle) != vbYes) return;
   const int row = ui_->DataAllCuts->currentRow();
-  if (row < 0) return;  // no line is selected
+  if (row < 0) return;                  // no line is selected
   ui_->DataAllCuts->deleteRows({row});  // and reads the list again
 }
 

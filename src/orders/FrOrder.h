@@ -14,8 +14,12 @@
 
 namespace tarvex {
 
-namespace orders { struct SeriesPick; }
-namespace store { class Recordset; }
+namespace orders {
+struct SeriesPick;
+}
+namespace store {
+class Recordset;
+}
 
 class FrOrder : public QWidget {
   Q_OBJECT
@@ -82,8 +86,8 @@ class FrOrder : public QWidget {
   void TextNum_GotFocus(int Index);
   void TextNum_KeyDown(int Index, int KeyCode);
   void TextNum_LostFocus(int Index);
-  void CmdPicSerial_Click();   // "בחר סדרה"
-  void CmdView_Click();        // "הצג שורה"
+  void CmdPicSerial_Click();  // "בחר סדרה"
+  void CmdView_Click();       // "הצג שורה"
 
   void buildControls();
   void resetOpeningBoxes();

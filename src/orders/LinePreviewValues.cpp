@@ -51,9 +51,8 @@ std::string dateText(const store::Date& date, const std::string& separator) {
 }
 
 LinePreview previewOfCalculation(const std::array<double, 10>& cutSizes, const std::string& seriesName,
-                                 const std::array<std::string, 4>& kinds,
-                                 const std::array<std::string, 4>& colors, double kanafNum,
-                                 const std::string& decimalSeparator) {
+                                 const std::array<std::string, 4>& kinds, const std::array<std::string, 4>& colors,
+                                 double kanafNum, const std::string& decimalSeparator) {
   LinePreview p;
   p.name = seriesName;
   for (int i = 0; i < 4; ++i) {

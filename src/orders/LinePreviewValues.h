@@ -32,9 +32,8 @@ struct LinePreview {
 // The line just computed: the cutting list, the series label's caption, the
 // texts of the kind and colour lists and the series' number of sashes.
 LinePreview previewOfCalculation(const std::array<double, 10>& cutSizes, const std::string& seriesName,
-                                 const std::array<std::string, 4>& kinds,
-                                 const std::array<std::string, 4>& colors, double kanafNum,
-                                 const std::string& decimalSeparator = ".");
+                                 const std::array<std::string, 4>& kinds, const std::array<std::string, 4>& colors,
+                                 double kanafNum, const std::string& decimalSeparator = ".");
 
 // A stored line: the Cuts row's values by position (at least 24 of them) and
 // its Name read by name. A Null name, kind or colour leaves its label as it is;

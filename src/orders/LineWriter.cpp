@@ -59,9 +59,7 @@ std::optional<std::int64_t> wholeOrderNumber(const store::Value& number) {
   return std::nullopt;
 }
 
-std::string orderRowSql(std::int64_t order) {
-  return "SELECT * FROM Orders WHERE Number = " + std::to_string(order);
-}
+std::string orderRowSql(std::int64_t order) { return "SELECT * FROM Orders WHERE Number = " + std::to_string(order); }
 
 CutsRow newLineRow(const LineCalc& r, const LineEntry& e, int kindSize) {
   CutsRow row;
@@ -75,8 +73,7 @@ CutsRow newLineRow(const LineCalc& r, const LineEntry& e, int kindSize) {
     row[cuts::colorColumn(part)] = textOrNull(e.Colors[part]);
     row[cuts::countColumn(part)] = Value(counts[part]);
   }
-  row[cuts::Kind] = r.IsMonoblock ? Value(leftChars(r.KindText, static_cast<std::size_t>(kindSize)))
-                          : Value("אור");
+  row[cuts::Kind] = r.IsMonoblock ? Value(leftChars(r.KindText, static_cast<std::size_t>(kindSize))) : Value("אור");
   row[cuts::MyWidth_2] = Value(r.InnerWidth.toDouble());
   row[cuts::MYHeight_2] = Value(r.InnerHeight);
   row[cuts::U_Thick] = Value(r.UThick.toDouble());
@@ -143,8 +140,8 @@ void renumberLines(store::Database& db, std::int64_t order) {
   });
 }
 
-void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address,
-                      const std::string& tel, bool closeOrder) {
+void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address, const std::string& tel,
+                      bool closeOrder) {
   if (rs.recordCount() == 0) return;
   rs.moveFirst();
   rs.edit();
@@ -174,7 +171,7 @@ bool seekSeries(store::Recordset& serials, int serialNum) {
 }
 
 std::optional<SeriesAmounts> seriesAmounts(const store::Recordset& serials) {
-  static const char* const names[] = {"Mashkof_W", "Mashkof_H", "Kanaf_W", "Kanaf_H",
+  static const char* const names[] = {"Mashkof_W", "Mashkof_H", "Kanaf_W",  "Kanaf_H",
                                       "Glass_W",   "Glass_H",   "Reshet_W", "Reshet_H"};
   double v[8];
   for (int i = 0; i < 8; ++i) {

@@ -27,12 +27,12 @@ class LineLimitReached : public std::runtime_error {
 
 // What the order window supplies for a new line besides the record.
 struct LineEntry {
-  std::string Name;                  // the chosen series' name
-  std::array<std::string, 4> Kinds;  // texts of the kind lists: frame, sash, glass, screen
-  std::array<std::string, 4> Colors; // texts of the colour lists, same order
-  std::int64_t Kanaf_Num = 1;        // the series' number of sashes
+  std::string Name;                   // the chosen series' name
+  std::array<std::string, 4> Kinds;   // texts of the kind lists: frame, sash, glass, screen
+  std::array<std::string, 4> Colors;  // texts of the colour lists, same order
+  std::int64_t Kanaf_Num = 1;         // the series' number of sashes
   std::int64_t Order_Num = 0;
-  store::Date Order_Date;            // the day the line is added
+  store::Date Order_Date;  // the day the line is added
 };
 
 // A new line's Cuts values by column position; nullopt where nothing is
@@ -80,8 +80,8 @@ void renumberLines(store::Database& db, std::int64_t order);
 
 // Writes the customer texts into the current row of rs (an Orders row), Null
 // for an empty text, and the closed flag when closeOrder. Nothing when rs is empty.
-void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address,
-                      const std::string& tel, bool closeOrder);
+void saveOrderDetails(store::Recordset& rs, const std::string& name, const std::string& address, const std::string& tel,
+                      bool closeOrder);
 
 // An order's row as the order window shows it; nullopt where the row holds Null
 // (or, for the date, no date).

@@ -33,15 +33,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
   const QRect r = rect().adjusted(4, 4, -4, -4);
   const int textHeight = fontMetrics().height();
   const int top = r.top() + std::max(0, (r.height() - iconSize().height() - textHeight - 2) / 2);
-  const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(),
-                       iconSize().height());
+  const QRect iconRect(r.left() + (r.width() - iconSize().width()) / 2, top, iconSize().width(), iconSize().height());
   icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
   const QRect textRect(r.left(), iconRect.bottom() + 2, r.width(), textHeight);
   p.drawItemText(textRect, Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
-PictureButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture,
-                                   QWidget* parent) {
+PictureButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture, QWidget* parent) {
   auto* b = new PictureButton(name, caption, picture, parent);
   b->setIconSize(QSize(24, 24));
   b->setFocusPolicy(Qt::StrongFocus);

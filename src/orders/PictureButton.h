@@ -24,7 +24,6 @@ class PictureButton : public QPushButton {
 
 // The dialogs' picture button: a 24-pixel picture, 9.75-point caption, at
 // least 76 by 52, pressed by Enter while it has the focus.
-PictureButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture,
-                                   QWidget* parent);
+PictureButton* createPictureButton(const QString& name, const QString& caption, const QIcon& picture, QWidget* parent);
 
 }  // namespace tarvex

@@ -25,8 +25,7 @@ std::string fieldText(const store::Value& v) {
   }
 }
 
-std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& row,
-                                               const MonoblockInput& mono) {
+std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& row, const MonoblockInput& mono) {
   if (!row) return PickRefusal{"לא סומנה שום סדרה ברשימה. סמן סדרה ולחץ על 'בחר'."};
 
   std::string missing;
@@ -39,8 +38,7 @@ std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& r
   need(row->Nativ_Num, "מס. נתיב");
   need(row->Kanaf_Num, "מס. כנף");
   if (!missing.empty())
-    return PickRefusal{"לא ניתן לבחור בסדרה זו: חסרים בה נתונים (" + missing +
-                       "). השלם אותם בטבלת הסדרות."};
+    return PickRefusal{"לא ניתן לבחור בסדרה זו: חסרים בה נתונים (" + missing + "). השלם אותם בטבלת הסדרות."};
 
   // The key travels in a 16-bit number.
   const std::int64_t key = row->AutoNum.toInt();

@@ -38,9 +38,9 @@ struct SeriesRow {
 // The monoblock part of the picker as it stands.
 struct MonoblockInput {
   bool ticked = false;
-  std::string kindText;   // text of the kind list
-  int uThickIndex = -1;   // selected item of the U-thickness list, -1 for none
-  std::string uThickText; // its text
+  std::string kindText;                       // text of the kind list
+  int uThickIndex = -1;                       // selected item of the U-thickness list, -1 for none
+  std::string uThickText;                     // its text
   std::string widthWhole, widthHundredths;    // width deduction
   std::string heightWhole, heightHundredths;  // height deduction
   std::string slatWhole, slatHundredths;      // slat thickness
@@ -66,8 +66,7 @@ struct PickRefusal {
 };
 
 // The pick of row (nullopt: no row is marked, for example an empty table).
-std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& row,
-                                               const MonoblockInput& mono);
+std::variant<SeriesPick, PickRefusal> planPick(const std::optional<SeriesRow>& row, const MonoblockInput& mono);
 
 // A field as the picker's labels show it.
 std::string fieldText(const store::Value& v);

@@ -9,8 +9,8 @@ namespace tarvex {
 
 DBCombo::DBCombo(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
-  connectGuarded(this, &QComboBox::activated, this, [this](int index) { picked(index); },
-                 QStringLiteral("בחירה מהרשימה"));
+  connectGuarded(
+      this, &QComboBox::activated, this, [this](int index) { picked(index); }, QStringLiteral("בחירה מהרשימה"));
 }
 
 void DBCombo::setRowSource(DataSource* source, const QString& listField) {

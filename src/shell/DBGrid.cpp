@@ -29,8 +29,7 @@ int decimalsOf(const QString& format) {
   const int dot = format.indexOf(QLatin1Char('.'));
   if (dot < 0) return 0;
   int n = 0;
-  for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
-    ++n;
+  for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i) ++n;
   return n;
 }
 
@@ -180,8 +179,9 @@ class DBGrid::Private {
     if ((selectorModifiers & Qt::ShiftModifier) && anchorRow >= 0) {
       markRows(anchorRow, row, QItemSelectionModel::ClearAndSelect);
     } else {
-      markRows(row, row, selectorModifiers & Qt::ControlModifier ? QItemSelectionModel::Toggle
-                                                                  : QItemSelectionModel::ClearAndSelect);
+      markRows(
+          row, row,
+          selectorModifiers & Qt::ControlModifier ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
       anchorRow = row;
     }
     makeCurrent(row);
@@ -389,8 +389,10 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   QHeaderView* selectors = d->view->verticalHeader();
   QObject::disconnect(selectors, &QHeaderView::sectionPressed, d->view, nullptr);
   QObject::disconnect(selectors, &QHeaderView::sectionEntered, d->view, nullptr);
-  connectGuarded(selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); }, named);
-  connectGuarded(selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); }, named);
+  connectGuarded(
+      selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); }, named);
+  connectGuarded(
+      selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); }, named);
   connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] { d->arrangeColumns(); });
   // Counted again (inside the program's guard): the data source's row is highlighted.
   connect(d->model, &DBGridModel::synced, this, [this] {

@@ -303,10 +303,14 @@ void DataSource::deleteRows(std::vector<int> rows) {
 QWidget* DataSource::createNavigator(QWidget* parent, const QString& caption) {
   auto* bar = new NavigatorBar(parent, caption);
   if (!objectName().isEmpty()) bar->setObjectName(objectName() + QStringLiteral("Navigator"));
-  connectGuarded(bar->first_, &QToolButton::clicked, this, [this] { moveFirst(); }, bar->first_->toolTip());
-  connectGuarded(bar->previous_, &QToolButton::clicked, this, [this] { movePrevious(); }, bar->previous_->toolTip());
-  connectGuarded(bar->next_, &QToolButton::clicked, this, [this] { moveNext(); }, bar->next_->toolTip());
-  connectGuarded(bar->last_, &QToolButton::clicked, this, [this] { moveLast(); }, bar->last_->toolTip());
+  connectGuarded(
+      bar->first_, &QToolButton::clicked, this, [this] { moveFirst(); }, bar->first_->toolTip());
+  connectGuarded(
+      bar->previous_, &QToolButton::clicked, this, [this] { movePrevious(); }, bar->previous_->toolTip());
+  connectGuarded(
+      bar->next_, &QToolButton::clicked, this, [this] { moveNext(); }, bar->next_->toolTip());
+  connectGuarded(
+      bar->last_, &QToolButton::clicked, this, [this] { moveLast(); }, bar->last_->toolTip());
   return bar;
 }
 

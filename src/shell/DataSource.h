@@ -80,8 +80,8 @@ class DataSource : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
-  void Validate();           // before the current row changes / a save / a delete / closing
-  void recordsetChanged();   // a new recordset, or refreshed rows
+  void Validate();          // before the current row changes / a save / a delete / closing
+  void recordsetChanged();  // a new recordset, or refreshed rows
   void currentChanged(int row);
   // A write stored through the recordset, by a bound control or by code; told
   // while the write is still in progress, so a slot may read rows but not move.

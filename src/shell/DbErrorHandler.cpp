@@ -36,8 +36,7 @@ void DbErrorHandler(int ErrNum, const QString& description, const QString& progr
   const QString first = engineErrorText(ErrNum, description);
   switch (ErrNum) {
     case 0:
-    case 32755:
-      return;
+    case 32755: return;
     case 53:
     case 3024:
     case 3043:
@@ -54,9 +53,7 @@ void DbErrorHandler(int ErrNum, const QString& description, const QString& progr
       MsgBox(first + kCr + lockedText(), kRefusalFlags, title);
       endProgram();
       throw ProgramEndedByReporter{};
-    default:
-      MsgBox(first, kRefusalFlags, title);
-      return;
+    default: MsgBox(first, kRefusalFlags, title); return;
   }
 }
 

@@ -100,7 +100,8 @@ void MDITarv::buildToolbar() {
     a->setData(QString::fromLatin1(b.tag));
     a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i + 1));
     ui_->buttons.append(a);
-    connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); }, a->text());
+    connectGuarded(
+        a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); }, a->text());
     Toolbar1->addAction(a);
     ++i;
   }
@@ -111,7 +112,8 @@ void MDITarv::buildToolbar() {
   for (const auto& it : items) {
     QAction* a = menu->addAction(QString::fromUtf8(it.caption));
     a->setData(QString::fromLatin1(it.tag));
-    connectGuarded(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); }, a->text());
+    connectGuarded(
+        a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonMenuClick(a); }, a->text());
   }
   ui_->buttons.first()->setMenu(menu);
   if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(ui_->buttons.first())))
@@ -136,10 +138,10 @@ void MDITarv::buildStatusBar() {
   ui_->panelDate = panel(QStringLiteral("StatusBar1_Panel1"), QString(), 0);
   panel(QStringLiteral("StatusBar1_Panel4"), QStringLiteral("שעה"), 0);
   ui_->panelTime = panel(QStringLiteral("StatusBar1_Panel3"), QString(), 0);
-  panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."),
-        1);
+  panel(QStringLiteral("StatusBar1_Panel5"), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."), 1);
   auto* clock = new QTimer(this);
-  connectGuarded(clock, &QTimer::timeout, this, [this] { refreshClock(); }, QStringLiteral("שעה"));
+  connectGuarded(
+      clock, &QTimer::timeout, this, [this] { refreshClock(); }, QStringLiteral("שעה"));
   clock->start(1000);
   refreshClock();
 }

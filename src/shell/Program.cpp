@@ -92,7 +92,8 @@ QString badOrderNumberText(const store::Value& stored) {
 }  // namespace
 
 void guard(const std::function<void()>& handler, const QString& what) {
-  const QString step = what.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QString(what).remove(QLatin1Char('&')));
+  const QString step =
+      what.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QString(what).remove(QLatin1Char('&')));
   auto failed = [&](const QString& why) {
     MsgBox(QStringLiteral("הפעולה%1 נכשלה בשגיאה לא צפויה:\r%2").arg(step, why), kRefusalFlags);
   };

@@ -10,7 +10,9 @@ class QWidget;
 
 namespace tarvex {
 
-namespace store { class EngineError; }
+namespace store {
+class EngineError;
+}
 
 // Runs the start-up step as if the program lived in programFolder, shows the
 // main window and returns it; nullptr when start-up ended the program.

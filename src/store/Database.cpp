@@ -1,6 +1,4 @@
 // Database handles and table definitions.
-#include "store/Engine.h"
-
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "store/Engine.h"
 #include "store/EngineFailure.h"
 #include "store/EngineText.h"
 #include "store/FieldConversion.h"
@@ -105,11 +104,11 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
   // The path first, so that a missing file or folder gets its own number.
   const std::string invalid = "'" + path + "' is not a valid path.";
   if (path.empty()) throwError(err::InvalidPath, invalid);
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     const int e = errno;
     if (e == ENOENT) {
-      struct stat folder{};
+      struct stat folder {};
       if (::stat(folderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
         throwError(err::FileNotFound, "Could not find file '" + path + "'.");
       throwError(err::InvalidPath, invalid);
@@ -352,22 +351,21 @@ void TableDef::appendField(const FieldDef& field) {
   if (field.autoNumber)
     throwError(err::NotSupported, "An AutoNumber field cannot be appended to the table '" + name_ + "'.");
   db_->immediate([&] {
-    Statement(*db_, "ALTER TABLE " + quoteName(name_) + " ADD COLUMN " + quoteName(field.name) + " " +
-                        declaredType(field),
+    Statement(*db_,
+              "ALTER TABLE " + quoteName(name_) + " ADD COLUMN " + quoteName(field.name) + " " + declaredType(field),
               name_, false)
         .step();
     if (info.hasPlaceholder)
-      Statement(*db_, "ALTER TABLE " + quoteName(name_) + " DROP COLUMN " + quoteName(kPlaceholderColumn), name_,
-                false)
+      Statement(*db_, "ALTER TABLE " + quoteName(name_) + " DROP COLUMN " + quoteName(kPlaceholderColumn), name_, false)
           .step();
   });
 }
 
 void TableDef::deleteField(const std::string& name) {
   ColumnInfo info = readColumns(*db_, name_);
-  auto it = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldDef& f) { return iequals(f.name, name); });
-  if (it == info.fields.end())
-    fieldNotFound(name_, name);
+  auto it =
+      std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldDef& f) { return iequals(f.name, name); });
+  if (it == info.fields.end()) fieldNotFound(name_, name);
   std::string sql = "ALTER TABLE " + quoteName(name_);
   if (info.fields.size() == 1 && !info.hasPlaceholder)
     sql += " RENAME COLUMN " + quoteName(it->name) + " TO " + quoteName(kPlaceholderColumn);

@@ -234,8 +234,8 @@ class Recordset {
   std::shared_ptr<Database> db_;
   std::string table_;
   bool isTable_ = true;
-  std::string where_;    // WHERE clause of a dynaset, without the keyword
-  std::string orderBy_;  // ORDER BY clause, without the keywords
+  std::string where_;          // WHERE clause of a dynaset, without the keyword
+  std::string orderBy_;        // ORDER BY clause, without the keywords
   std::vector<Value> params_;  // bound to the WHERE clause
   std::string index_;
   std::vector<std::string> indexColumns_;
@@ -249,7 +249,7 @@ class Recordset {
   mutable bool firstRead_ = false;
   mutable std::optional<std::int64_t> firstKey_;
   mutable std::optional<std::int64_t> seekKey_;  // current row found by seek, position not worked out
-  mutable bool deletedHere_ = false;  // the row at pos_ was deleted through this recordset
+  mutable bool deletedHere_ = false;             // the row at pos_ was deleted through this recordset
   // -1 before the first row, count_ after the last; before counting 0 (the first row if any)
   // or kAtEnd (after the last).
   static constexpr int kAtEnd = 1 << 30;

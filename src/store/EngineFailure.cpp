@@ -28,19 +28,15 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
       return {err::CouldNotLock,
               (what == path ? "The file " : "The table ") + q + " is locked by another station; try again later."};
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-      return {err::NotADatabase, "Unrecognized database format '" + path + "'."};
+    case SQLITE_CORRUPT: return {err::NotADatabase, "Unrecognized database format '" + path + "'."};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_NOLFS:
-    case SQLITE_PROTOCOL:
-      return {err::DiskOrNetwork, "Disk or network error on '" + path + "'."};
-    case SQLITE_FULL:
-      return {err::DiskFull, "The disk is full; could not write to '" + path + "'."};
+    case SQLITE_PROTOCOL: return {err::DiskOrNetwork, "Disk or network error on '" + path + "'."};
+    case SQLITE_FULL: return {err::DiskFull, "The disk is full; could not write to '" + path + "'."};
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return {err::NotUpdatable, "Cannot update " + q + "; the database is read-only."};
+    case SQLITE_AUTH: return {err::NotUpdatable, "Cannot update " + q + "; the database is read-only."};
     case SQLITE_CONSTRAINT:
       if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY ||
           extended == SQLITE_CONSTRAINT_ROWID)
@@ -61,8 +57,7 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
       if (contains(message, "duplicate column name"))
         return {err::FieldExists, "A field of that name already exists in " + q + "."};
       break;
-    default:
-      break;
+    default: break;
   }
   return {err::Generic, "Database error on " + q + ": " + message + "."};
 }

@@ -20,8 +20,8 @@ enum class FieldType : int {
 struct FieldDef {
   std::string name;
   FieldType type = FieldType::Text;
-  int size = 0;            // defined size of a text column (characters); 0 = type default
-  bool autoNumber = false; // assigned by the database on insert
+  int size = 0;             // defined size of a text column (characters); 0 = type default
+  bool autoNumber = false;  // assigned by the database on insert
 };
 
 struct IndexDef {

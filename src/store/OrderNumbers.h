@@ -24,7 +24,8 @@ class OrderLimitReached : public std::runtime_error {
 // 1..32767 (a spoilt or foreign table). Nothing is taken from it or written for it.
 class BadOrderNumber : public std::runtime_error {
  public:
-  explicit BadOrderNumber(Value stored) : std::runtime_error("order number outside 1..32767"), stored_(std::move(stored)) {}
+  explicit BadOrderNumber(Value stored)
+      : std::runtime_error("order number outside 1..32767"), stored_(std::move(stored)) {}
   // The Number as stored.
   const Value& stored() const { return stored_; }
 

@@ -11,13 +11,12 @@ namespace {
 const char* const kTemporaryColumn = "SAMPLE";
 
 // The tables every file of the program holds before the check adds Orders.
-const char* const kProgramTables[] = {"Cuts",         "Serials",    "MashkofKind", "KanafKind",  "GlassKind",
-                                      "ReshetKind",   "MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
+const char* const kProgramTables[] = {"Cuts",       "Serials",      "MashkofKind", "KanafKind",  "GlassKind",
+                                      "ReshetKind", "MashkofColor", "KanafColor",  "GlassColor", "ReshetColor"};
 
 bool sameNameAnyCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // A file without the program's tables (an empty file, another program's
@@ -82,12 +81,9 @@ void buildUnderLock(Database& db, bool existed, const OrdersCheckUi& ui) {
 
 const std::vector<FieldDef>& ordersColumns() {
   static const std::vector<FieldDef> columns = {
-      {"Number", FieldType::Long, 0},
-      {"Order_Date", FieldType::Date, 0},
-      {"Open_Close", FieldType::Boolean, 0},
-      {"CustomerName", FieldType::Text, 50},
-      {"CustomerAddress", FieldType::Text, 50},
-      {"CustomerTel", FieldType::Text, 20},
+      {"Number", FieldType::Long, 0},           {"Order_Date", FieldType::Date, 0},
+      {"Open_Close", FieldType::Boolean, 0},    {"CustomerName", FieldType::Text, 50},
+      {"CustomerAddress", FieldType::Text, 50}, {"CustomerTel", FieldType::Text, 20},
   };
   return columns;
 }

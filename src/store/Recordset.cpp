@@ -11,14 +11,13 @@
 // row takes its place in the recordset's order when they are). Delete leaves the position on the deleted
 // row (reading it gives 3167) until the next move; MoveNext then reaches the following row.
 // A row deleted by another station reads as deleted (3167) too, but moves do not skip it.
-#include "store/Engine.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
 #include <sstream>
 
+#include "store/Engine.h"
 #include "store/EngineFailure.h"
 #include "store/EngineText.h"
 #include "store/FieldConversion.h"
@@ -246,7 +245,6 @@ void Recordset::requireField(int position) const {
     throwError(err::ItemNotFound, "Item " + std::to_string(position) + " not found in the fields of '" + table_ + "'.");
 }
 
-
 void Recordset::loadRow() const {
   const std::int64_t key = currentKey();
   if (rowLoaded_ && rowKey_ == key) return;
@@ -373,9 +371,9 @@ void Recordset::setIndex(const std::string& indexName) {
   TableDef def(db_, table_);
   for (const auto& idx : def.indexes()) {
     if (!iequals(idx.name, indexName)) continue;
-    bool byRowid = idx.columns.size() == 1 &&
-                   std::any_of(fields_.begin(), fields_.end(),
-                               [&](const FieldDef& f) { return f.autoNumber && iequals(f.name, idx.columns[0]); });
+    bool byRowid = idx.columns.size() == 1 && std::any_of(fields_.begin(), fields_.end(), [&](const FieldDef& f) {
+                     return f.autoNumber && iequals(f.name, idx.columns[0]);
+                   });
     std::string orderBy;
     if (!byRowid)
       for (const auto& c : idx.columns) orderBy += (orderBy.empty() ? "" : ", ") + quoteName(c);
@@ -399,8 +397,8 @@ void Recordset::seek(const Value& key) {
   const FieldDef& f = fields_[static_cast<std::size_t>(column)];
   Value stored = toStorage(table_, f, key, false);
   beforeMove();
-  std::string sql = "SELECT rowid FROM " + quoteName(table_) + " WHERE " + quoteName(f.name) + " = ?1" +
-                    orderClause() + " LIMIT 1";
+  std::string sql =
+      "SELECT rowid FROM " + quoteName(table_) + " WHERE " + quoteName(f.name) + " = ?1" + orderClause() + " LIMIT 1";
   std::optional<std::int64_t> found;
   {
     Statement st(*db_, sql, table_);
@@ -448,8 +446,7 @@ void Recordset::setValue(const std::string& name, const Value& v) {
 void Recordset::setValue(int position, const Value& v) {
   requireOpen();
   requireField(position);
-  if (editMode_ == EditMode::None)
-    withoutEdit(table_);
+  if (editMode_ == EditMode::None) withoutEdit(table_);
   const auto p = static_cast<std::size_t>(position);
   const FieldDef& f = fields_[p];
   if (f.autoNumber) throwError(err::FieldNotUpdatable, "Field '" + table_ + "." + f.name + "' cannot be updated.");
@@ -482,8 +479,7 @@ void Recordset::edit() {
 
 void Recordset::update() {
   requireOpen();
-  if (editMode_ == EditMode::None)
-    withoutEdit(table_);
+  if (editMode_ == EditMode::None) withoutEdit(table_);
   if (editMode_ == EditMode::AddNew) {
     // The ids are all read before the new row exists, which then goes at their end. Ids not
     // yet counted are read in order later, the new row among them.
@@ -560,8 +556,7 @@ void Recordset::update() {
 
 void Recordset::cancelUpdate() {
   requireOpen();
-  if (editMode_ == EditMode::None)
-    withoutEdit(table_);
+  if (editMode_ == EditMode::None) withoutEdit(table_);
   editMode_ = EditMode::None;
 }
 
@@ -585,8 +580,7 @@ void Recordset::deleteCurrent() {
   rowLoaded_ = false;
   // Gone from the rows either way: deleted now or by another station before.
   notify(RecordsetChange::Removed, pos_);
-  if (changed == 0)
-    recordDeleted(table_);
+  if (changed == 0) recordDeleted(table_);
 }
 
 bool Recordset::currentDeleted() const {

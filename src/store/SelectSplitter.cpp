@@ -16,8 +16,7 @@ bool parseSelect(const std::string& sql, std::string& table, std::string& where,
     skipBlanks();
     std::size_t n = std::strlen(word);
     if (i + n > sql.size() || !iequals(sql.substr(i, n), word)) return false;
-    if (i + n < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i + n])) || sql[i + n] == '_'))
-      return false;
+    if (i + n < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i + n])) || sql[i + n] == '_')) return false;
     i += n;
     return true;
   };

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "../store/TestDb.h"
-#include "support/FindControl.h"
-#include "store/Access.h"
-#include "store/Globals.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
+#include "store/Access.h"
+#include "store/Globals.h"
+#include "support/FindControl.h"
 
 namespace testkit {
 
@@ -54,7 +54,6 @@ class BoxAnswerer : public QObject {
   QMessageBox::StandardButton button_;
   QTimer timer_;
 };
-
 
 // Shows the window (a child of the main window when there is one) and makes it active.
 template <class W>

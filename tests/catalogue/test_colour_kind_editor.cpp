@@ -25,8 +25,9 @@ namespace {
 
 QString names(const char* table) {
   return QString::fromStdString(
-      OpenMyDataBase()->scalar(std::string("SELECT group_concat(Name, ',') FROM (SELECT Name FROM ") + table +
-                               " ORDER BY Code)").toText());
+      OpenMyDataBase()
+          ->scalar(std::string("SELECT group_concat(Name, ',') FROM (SELECT Name FROM ") + table + " ORDER BY Code)")
+          .toText());
 }
 
 // The name cell of a grid's row (the foot row is rowCount - 1).

@@ -119,9 +119,21 @@ class TestSeriesEditor : public QObject {
     QTest::addColumn<QString>("shownSign");
     QTest::addColumn<QString>("shownWhole");
     QTest::addColumn<QString>("shownHundredths");
-    QTest::newRow("-3.50") << "-" << "3" << "50" << -3.5 << "-" << "3" << "50";
-    QTest::newRow("+12.5 as tenths") << "+" << "12" << "5" << 12.5 << "+" << "12" << "50";
-    QTest::newRow("+0.00 shows minus") << "+" << "0" << "00" << 0.0 << "-" << "0" << "00";
+    QTest::newRow("-3.50") << "-"
+                           << "3"
+                           << "50" << -3.5 << "-"
+                           << "3"
+                           << "50";
+    QTest::newRow("+12.5 as tenths") << "+"
+                                     << "12"
+                                     << "5" << 12.5 << "+"
+                                     << "12"
+                                     << "50";
+    QTest::newRow("+0.00 shows minus") << "+"
+                                       << "0"
+                                       << "00" << 0.0 << "-"
+                                       << "0"
+                                       << "00";
   }
 
   void amountStoredAndShownAgain() {
@@ -257,14 +269,18 @@ class TestSeriesEditor : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString notNumber = QStringLiteral("ההורדה של הכנף מהגובה אינה מספר.\nיש להקליד בה סימן (+ או -) וספרות בלבד.");
+    const QString notNumber =
+        QStringLiteral("ההורדה של הכנף מהגובה אינה מספר.\nיש להקליד בה סימן (+ או -) וספרות בלבד.");
     const QString tooLong = QStringLiteral("שם הסדרה ארוך מדי.\nשם סדרה יכול להכיל עד 50 תווים.");
     const QString longName = QString(51, QChar(0x05D0));
     for (bool editing : {false, true}) {
       const char* mode = editing ? "save" : "add";
-      QTest::addRow("%s: letters in a whole box", mode) << editing << "TextNum_6" << "3a" << notNumber;
-      QTest::addRow("%s: empty hundredths", mode) << editing << "TextNum_7" << "" << notNumber;
-      QTest::addRow("%s: a sign that is no sign", mode) << editing << "TextSign_3" << "*" << notNumber;
+      QTest::addRow("%s: letters in a whole box", mode) << editing << "TextNum_6"
+                                                        << "3a" << notNumber;
+      QTest::addRow("%s: empty hundredths", mode) << editing << "TextNum_7"
+                                                  << "" << notNumber;
+      QTest::addRow("%s: a sign that is no sign", mode) << editing << "TextSign_3"
+                                                        << "*" << notNumber;
       QTest::addRow("%s: name of 51 letters", mode) << editing << "TextName" << longName << tooLong;
     }
   }

@@ -2,12 +2,12 @@
 // boxes, refilling on leaving, the sign box's key filter, label and grid fonts.
 #include <QApplication>
 #include <QDialog>
-#include <QSignalSpy>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -47,9 +47,7 @@ struct EntryWindow {
     QWidget::setTabOrder(box(5), button);
   }
 
-  QLineEdit* box(int index) const {
-    return window->findChild<QLineEdit*>(QStringLiteral("TextNum_%1").arg(index));
-  }
+  QLineEdit* box(int index) const { return window->findChild<QLineEdit*>(QStringLiteral("TextNum_%1").arg(index)); }
 
   bool showActive() {
     window->show();
@@ -148,17 +146,28 @@ class TestNumberInput : public QObject {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("order: empty whole") << EntryKind::OrderWindow << 2 << "" << "0";
-    QTest::newRow("order: empty hundredths") << EntryKind::OrderWindow << 3 << "" << "00";
-    QTest::newRow("order: single hundredth is tenths") << EntryKind::OrderWindow << 1 << "7" << "70";
-    QTest::newRow("order: single whole digit stays") << EntryKind::OrderWindow << 0 << "7" << "7";
-    QTest::newRow("order: two hundredths stay") << EntryKind::OrderWindow << 5 << "07" << "07";
-    QTest::newRow("order: letter is padded too") << EntryKind::OrderWindow << 1 << "a" << "a0";
-    QTest::newRow("picker: empty whole") << EntryKind::SeriesPicker << 4 << "" << "0";
-    QTest::newRow("picker: empty hundredths") << EntryKind::SeriesPicker << 1 << "" << "00";
-    QTest::newRow("picker: single hundredth stays") << EntryKind::SeriesPicker << 1 << "7" << "7";
-    QTest::newRow("editor: empty hundredths") << EntryKind::SeriesEditor << 3 << "" << "00";
-    QTest::newRow("editor: single hundredth stays") << EntryKind::SeriesEditor << 3 << "7" << "7";
+    QTest::newRow("order: empty whole") << EntryKind::OrderWindow << 2 << ""
+                                        << "0";
+    QTest::newRow("order: empty hundredths") << EntryKind::OrderWindow << 3 << ""
+                                             << "00";
+    QTest::newRow("order: single hundredth is tenths") << EntryKind::OrderWindow << 1 << "7"
+                                                       << "70";
+    QTest::newRow("order: single whole digit stays") << EntryKind::OrderWindow << 0 << "7"
+                                                     << "7";
+    QTest::newRow("order: two hundredths stay") << EntryKind::OrderWindow << 5 << "07"
+                                                << "07";
+    QTest::newRow("order: letter is padded too") << EntryKind::OrderWindow << 1 << "a"
+                                                 << "a0";
+    QTest::newRow("picker: empty whole") << EntryKind::SeriesPicker << 4 << ""
+                                         << "0";
+    QTest::newRow("picker: empty hundredths") << EntryKind::SeriesPicker << 1 << ""
+                                              << "00";
+    QTest::newRow("picker: single hundredth stays") << EntryKind::SeriesPicker << 1 << "7"
+                                                    << "7";
+    QTest::newRow("editor: empty hundredths") << EntryKind::SeriesEditor << 3 << ""
+                                              << "00";
+    QTest::newRow("editor: single hundredth stays") << EntryKind::SeriesEditor << 3 << "7"
+                                                    << "7";
   }
 
   void leavingRefillsTheBox() {
@@ -200,8 +209,8 @@ class TestNumberInput : public QObject {
     QTest::newRow("main minus") << "+" << true << int(Qt::Key_Minus) << 0 << "-";
     QTest::newRow("keypad minus") << "+" << true << int(Qt::Key_Minus) << keypad << "-";
     QTest::newRow("keypad plus") << "-" << true << int(Qt::Key_Plus) << keypad << "+";
-    QTest::newRow("main plus needs shift: refused") << "-" << true << int(Qt::Key_Plus) << int(Qt::ShiftModifier)
-                                                    << "-";
+    QTest::newRow("main plus needs shift: refused")
+        << "-" << true << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << "-";
     QTest::newRow("digit refused") << "-" << true << int(Qt::Key_5) << 0 << "-";
     QTest::newRow("keypad digit refused") << "-" << true << int(Qt::Key_5) << keypad << "-";
     QTest::newRow("letter refused") << "+" << true << int(Qt::Key_A) << 0 << "+";
@@ -263,16 +272,26 @@ class TestNumberInput : public QObject {
       int code;
     };
     const Case cases[] = {
-        {Qt::Key_Return, {}, 13},       {Qt::Key_Enter, Qt::KeypadModifier, 13},
-        {Qt::Key_Up, {}, 38},           {Qt::Key_Down, {}, 40},
-        {Qt::Key_Backspace, {}, 8},     {Qt::Key_Delete, {}, 46},
-        {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Minus, Qt::KeypadModifier, 109},
-        {Qt::Key_Minus, {}, 189},       {Qt::Key_Plus, Qt::ShiftModifier, 187},
-        {Qt::Key_Shift, Qt::ShiftModifier, 16}, {Qt::Key_7, {}, 55},
-        {Qt::Key_Ampersand, Qt::ShiftModifier, 55}, {Qt::Key_7, Qt::KeypadModifier, 103},
-        {Qt::Key_A, {}, 65},            {Qt::Key_Z, Qt::ShiftModifier, 90},
-        {0x05E9, {}, 65},               {0x05EA, {}, 188},
-        {Qt::Key_F1, {}, 112},          {Qt::Key_unknown, {}, 0},
+        {Qt::Key_Return, {}, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_Up, {}, 38},
+        {Qt::Key_Down, {}, 40},
+        {Qt::Key_Backspace, {}, 8},
+        {Qt::Key_Delete, {}, 46},
+        {Qt::Key_Plus, Qt::KeypadModifier, 107},
+        {Qt::Key_Minus, Qt::KeypadModifier, 109},
+        {Qt::Key_Minus, {}, 189},
+        {Qt::Key_Plus, Qt::ShiftModifier, 187},
+        {Qt::Key_Shift, Qt::ShiftModifier, 16},
+        {Qt::Key_7, {}, 55},
+        {Qt::Key_Ampersand, Qt::ShiftModifier, 55},
+        {Qt::Key_7, Qt::KeypadModifier, 103},
+        {Qt::Key_A, {}, 65},
+        {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {0x05E9, {}, 65},
+        {0x05EA, {}, 188},
+        {Qt::Key_F1, {}, 112},
+        {Qt::Key_unknown, {}, 0},
     };
     for (const Case& c : cases) {
       QKeyEvent e(QEvent::KeyPress, c.key, c.mods);

@@ -3,13 +3,14 @@
 // that answers the next message box.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
-#include <sqlite3.h>
 #include <sstream>
 
 #include "orders/FrOrder.h"

@@ -3,25 +3,24 @@
 // road of the order window, the kinds-and-colours editor's tab order, and room
 // for every window on a 1024 by 768 screen.
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
 #include "PreviewFixture.h"
-#include "shell/Fixture.h"
 #include "catalogue/FrColorKind.h"
 #include "catalogue/FrSerials.h"
 #include "orders/FormFindOrder.h"
 #include "orders/FormSelectSerial.h"
 #include "orders/FormView.h"
 #include "shell/DBGrid.h"
+#include "shell/Fixture.h"
 #include "shell/MDITarv.h"
 #include "shell/Program.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScrollBar>
 
 using namespace tarvex;
 
@@ -60,9 +59,7 @@ T* child(QWidget* w, const QString& name) {
   return c;
 }
 
-QString q(const char* sql) {
-  return fixture::query(QString::fromStdString(globals().DbPath), QString::fromUtf8(sql));
-}
+QString q(const char* sql) { return fixture::query(QString::fromStdString(globals().DbPath), QString::fromUtf8(sql)); }
 
 }  // namespace
 
@@ -86,16 +83,43 @@ class TestKeysInWindows : public QObject {
     QTest::addColumn<QString>("from");  // the box that has the focus before the click
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("order: width 90") << "FrOrder" << "TextNum_2" << "TextNum_0" << "90";
-    QTest::newRow("order: width 180") << "FrOrder" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("order: width 90") << "FrOrder"
+                                     << "TextNum_2"
+                                     << "TextNum_0"
+                                     << "90";
+    QTest::newRow("order: width 180") << "FrOrder"
+                                      << "TextNum_2"
+                                      << "TextNum_0"
+                                      << "180";
     // The width box has the focus when the window opens; a click into it still selects.
-    QTest::newRow("order: width, focused already") << "FrOrder" << "TextNum_0" << "TextNum_0" << "180";
-    QTest::newRow("series editor: focused already") << "FrSerials" << "TextNum_2" << "TextNum_2" << "90";
-    QTest::newRow("order: height hundredths") << "FrOrder" << "TextNum_0" << "TextNum_3" << "5";
-    QTest::newRow("picker: width deduction") << "FormSelectSerial" << "TextNum_2" << "TextNum_0" << "180";
-    QTest::newRow("picker: slat thickness") << "FormSelectSerial" << "TextNum_0" << "TextNum_4" << "90";
-    QTest::newRow("series editor: frame height") << "FrSerials" << "TextNum_0" << "TextNum_2" << "180";
-    QTest::newRow("series editor: hundredths") << "FrSerials" << "TextNum_0" << "TextNum_15" << "75";
+    QTest::newRow("order: width, focused already") << "FrOrder"
+                                                   << "TextNum_0"
+                                                   << "TextNum_0"
+                                                   << "180";
+    QTest::newRow("series editor: focused already") << "FrSerials"
+                                                    << "TextNum_2"
+                                                    << "TextNum_2"
+                                                    << "90";
+    QTest::newRow("order: height hundredths") << "FrOrder"
+                                              << "TextNum_0"
+                                              << "TextNum_3"
+                                              << "5";
+    QTest::newRow("picker: width deduction") << "FormSelectSerial"
+                                             << "TextNum_2"
+                                             << "TextNum_0"
+                                             << "180";
+    QTest::newRow("picker: slat thickness") << "FormSelectSerial"
+                                            << "TextNum_0"
+                                            << "TextNum_4"
+                                            << "90";
+    QTest::newRow("series editor: frame height") << "FrSerials"
+                                                 << "TextNum_0"
+                                                 << "TextNum_2"
+                                                 << "180";
+    QTest::newRow("series editor: hundredths") << "FrSerials"
+                                               << "TextNum_0"
+                                               << "TextNum_15"
+                                               << "75";
   }
 
   void clickIntoNumberBoxThenTypingReplacesIt() {
@@ -161,12 +185,18 @@ class TestKeysInWindows : public QObject {
   void enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QTest::newRow("order window: סיום") << "FrOrder" << "Command2";
-    QTest::newRow("series editor: סיים") << "FrSerials" << "CmdEnd";
-    QTest::newRow("kinds and colours: סיים") << "FrColorKind" << "CmdEnd";
-    QTest::newRow("series picker: סגור") << "FormSelectSerial" << "CmdClose";
-    QTest::newRow("line preview: סגור") << "FormView" << "CmdClose";
-    QTest::newRow("order search: סגור") << "FormFindOrder" << "CmdClose";
+    QTest::newRow("order window: סיום") << "FrOrder"
+                                        << "Command2";
+    QTest::newRow("series editor: סיים") << "FrSerials"
+                                         << "CmdEnd";
+    QTest::newRow("kinds and colours: סיים") << "FrColorKind"
+                                             << "CmdEnd";
+    QTest::newRow("series picker: סגור") << "FormSelectSerial"
+                                         << "CmdClose";
+    QTest::newRow("line preview: סגור") << "FormView"
+                                        << "CmdClose";
+    QTest::newRow("order search: סגור") << "FormFindOrder"
+                                        << "CmdClose";
   }
 
   void enterPressesFocusedButton() {
@@ -240,7 +270,10 @@ class TestKeysInWindows : public QObject {
       const QSize needs = sub->minimumSizeHint();
       QVERIFY2(needs.width() <= room.width() && needs.height() <= room.height(),
                qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
-                              .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height())));
+                              .arg(needs.width())
+                              .arg(needs.height())
+                              .arg(room.width())
+                              .arg(room.height())));
     } else {
       const QSize size = w->frameGeometry().size();
       QVERIFY2(size.width() <= 1024 && size.height() <= 720 - kTitleBar,
@@ -267,8 +300,9 @@ class TestKeysInWindows : public QObject {
     down->setValue(down->maximum());
     auto* finish = child<QPushButton>(order, QStringLiteral("Command2"));
     const QRect shown(finish->mapTo(area->viewport(), QPoint(0, 0)), finish->size());
-    QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x())
-                 .arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY2(
+        area->viewport()->rect().contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     fixture::unloadAll();
     delete main.data();
   }
@@ -276,8 +310,9 @@ class TestKeysInWindows : public QObject {
   // The order window's keyboard road: pick a series with Enter, then width,
   // Enter, height, Enter ... to "הוסף להזמנה", whose Enter adds the line.
   void keyboardRoadEndsWithEnterOnAdd() {
-    fixture::sql("INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W,"
-                 " Reshet_H, Nativ_Num, Kanaf_Num) VALUES ('חלון 7000', -1, -1, 3, -2, -8, -9, 1, -1, 2, 2)");
+    fixture::sql(
+        "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W,"
+        " Reshet_H, Nativ_Num, Kanaf_Num) VALUES ('חלון 7000', -1, -1, 3, -2, -8, -9, 1, -1, 2, 2)");
     fixture::MessageCatcher boxes;
     auto* order = static_cast<FrOrder*>(open(QStringLiteral("FrOrder")));
     QVERIFY(order);

@@ -2,10 +2,10 @@
 // and printing it as a picture without its buttons.
 #include <QDate>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "PreviewFixture.h"
@@ -75,8 +75,18 @@ class TestLinePreview : public QObject {
 
   // A stored line of order 1, added on another day.
   void storeLine(const QString& name, bool withTexts) {
-    std::vector<store::Value> v = {store::Value(1), store::Value(name.toStdString()), 100.0, 210.0, 100.0, 210.0,
-                                   100.0 / 3, 201.0, 0.0, 0.0, 0.0, 0.0};
+    std::vector<store::Value> v = {store::Value(1),
+                                   store::Value(name.toStdString()),
+                                   100.0,
+                                   210.0,
+                                   100.0,
+                                   210.0,
+                                   100.0 / 3,
+                                   201.0,
+                                   0.0,
+                                   0.0,
+                                   0.0,
+                                   0.0};
     for (int i = 0; i < 4; ++i) {
       store::Value kind, color;
       if (withTexts) {
@@ -157,8 +167,10 @@ class TestLinePreview : public QObject {
     QCOMPARE(texts(view, "LabelHeight"), (QStringList{"120", "115", "105", "114"}));
     QCOMPARE(texts(view, "LabelCount"), (QStringList{"2", "6", "3", "3"}));
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelKind_%1").arg(i))->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboKind_%1").arg(i))->text());
-      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->text(), testkit::named<DBCombo>(order_, QStringLiteral("DBComboColor_%1").arg(i))->text());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelKind_%1").arg(i))->text(),
+               testkit::named<DBCombo>(order_, QStringLiteral("DBComboKind_%1").arg(i))->text());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->text(),
+               testkit::named<DBCombo>(order_, QStringLiteral("DBComboColor_%1").arg(i))->text());
     }
     QCOMPARE(testkit::named<QLabel>(view, "LabelKind_2")->text(), QStringLiteral("סוג 2"));
     QCOMPARE(testkit::named<QLabel>(view, "LabelColor_3")->text(), QStringLiteral("צבע 3"));
@@ -264,10 +276,12 @@ class TestLinePreview : public QObject {
     QVERIFY(!(view->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(view->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(QApplication::focusWidget(), testkit::named<QPushButton>(view, "CmdPrint"));
-    QCOMPARE(testkit::named<QPushButton>(view, "CmdPrint")->nextInFocusChain(), testkit::named<QPushButton>(view, "CmdClose"));
+    QCOMPARE(testkit::named<QPushButton>(view, "CmdPrint")->nextInFocusChain(),
+             testkit::named<QPushButton>(view, "CmdClose"));
     QCOMPARE(testkit::named<QPushButton>(view, "CmdPrint")->text(), QStringLiteral("הדפס"));
     QCOMPARE(testkit::named<QPushButton>(view, "CmdClose")->text(), QStringLiteral("סגור"));
-    QVERIFY(testkit::named<QPushButton>(view, "CmdClose")->geometry().center().x() < testkit::named<QPushButton>(view, "CmdPrint")->geometry().center().x());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdClose")->geometry().center().x() <
+            testkit::named<QPushButton>(view, "CmdPrint")->geometry().center().x());
 
     QCOMPARE(testkit::named<QLabel>(view, "Label1")->text(), QStringLiteral("הזמנה"));
     QCOMPARE(testkit::named<QLabel>(view, "Label1")->font().pointSizeF(), 20.25);
@@ -281,26 +295,34 @@ class TestLinePreview : public QObject {
     QCOMPARE(testkit::named<QLabel>(view, "LabelKind_0")->layoutDirection(), Qt::RightToLeft);
 
     // Headings right to left; each row under them; rows at equal spacing.
-    const QList<QLabel*> headings{testkit::named<QLabel>(view, "Label15"), testkit::named<QLabel>(view, "Label11"), testkit::named<QLabel>(view, "Label10"), testkit::named<QLabel>(view, "Label4"), testkit::named<QLabel>(view, "Label5"), testkit::named<QLabel>(view, "Label14")};
+    const QList<QLabel*> headings{testkit::named<QLabel>(view, "Label15"), testkit::named<QLabel>(view, "Label11"),
+                                  testkit::named<QLabel>(view, "Label10"), testkit::named<QLabel>(view, "Label4"),
+                                  testkit::named<QLabel>(view, "Label5"),  testkit::named<QLabel>(view, "Label14")};
     const QStringList captions{"פריט", "רוחב", "גובה", "כמות", "סוג", "צבע"};
     for (int c = 0; c < headings.size(); ++c) {
       QCOMPARE(headings[c]->text(), captions[c]);
       if (c > 0) QVERIFY(headings[c]->geometry().right() < headings[c - 1]->geometry().left());
     }
-    const QList<QLabel*> rows{testkit::named<QLabel>(view, "Label6"), testkit::named<QLabel>(view, "Label7"), testkit::named<QLabel>(view, "Label8"), testkit::named<QLabel>(view, "Label9")};
+    const QList<QLabel*> rows{testkit::named<QLabel>(view, "Label6"), testkit::named<QLabel>(view, "Label7"),
+                              testkit::named<QLabel>(view, "Label8"), testkit::named<QLabel>(view, "Label9")};
     const QStringList rowNames{"משקוף :", "כנף :", "זכוכית :", "רשת :"};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(rows[i]->text(), rowNames[i]);
-      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelWidth_%1").arg(i))->geometry().center().y(), rows[i]->geometry().center().y());
-      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->geometry().left(), testkit::named<QLabel>(view, "Label14")->geometry().left());
-      if (i > 1)
-        QCOMPARE(rows[i]->y() - rows[i - 1]->y(), rows[1]->y() - rows[0]->y());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelWidth_%1").arg(i))->geometry().center().y(),
+               rows[i]->geometry().center().y());
+      QCOMPARE(testkit::named<QLabel>(view, QStringLiteral("LabelColor_%1").arg(i))->geometry().left(),
+               testkit::named<QLabel>(view, "Label14")->geometry().left());
+      if (i > 1) QCOMPARE(rows[i]->y() - rows[i - 1]->y(), rows[1]->y() - rows[0]->y());
     }
-    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->y() > testkit::named<QLabel>(view, "Label9")->geometry().bottom());
-    QVERIFY(testkit::named<QLabel>(view, "Label3")->geometry().right() < testkit::named<QLabel>(view, "Label2")->geometry().left());
-    QVERIFY(testkit::named<QLabel>(view, "LabelDate")->geometry().right() < testkit::named<QLabel>(view, "Label17")->geometry().left());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->y() >
+            testkit::named<QLabel>(view, "Label9")->geometry().bottom());
+    QVERIFY(testkit::named<QLabel>(view, "Label3")->geometry().right() <
+            testkit::named<QLabel>(view, "Label2")->geometry().left());
+    QVERIFY(testkit::named<QLabel>(view, "LabelDate")->geometry().right() <
+            testkit::named<QLabel>(view, "Label17")->geometry().left());
     QVERIFY(testkit::named<QLabel>(view, "Label17")->x() < view->width() / 3);
-    QVERIFY(testkit::named<QLabel>(view, "LabelName")->geometry().right() < testkit::named<QLabel>(view, "Label13")->geometry().left());
+    QVERIFY(testkit::named<QLabel>(view, "LabelName")->geometry().right() <
+            testkit::named<QLabel>(view, "Label13")->geometry().left());
 
     // Enter presses the button that has the focus.
     testkit::named<QPushButton>(view, "CmdClose")->setFocus();
@@ -363,7 +385,8 @@ class TestLinePreview : public QObject {
     QCOMPARE(darkPixels(testkit::named<QPushButton>(view, "CmdClose")->geometry()), 0);
     QVERIFY(darkPixels(testkit::named<QLabel>(view, "LabelWidth_0")->geometry()) > 0);
     QVERIFY(darkPixels(testkit::named<QLabel>(view, "Label1")->geometry()) > 0);
-    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() &&
+            testkit::named<QPushButton>(view, "CmdClose")->isVisible());
     QCOMPARE(testkit::named<QLabel>(view, "LabelCount_0")->geometry(), countAt);
 
     // On a printer (here a PDF file) the same picture makes one page.
@@ -373,7 +396,8 @@ class TestLinePreview : public QObject {
     printer.setOutputFileName(pdf);
     view->printOn(printer);
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() &&
+            testkit::named<QPushButton>(view, "CmdClose")->isVisible());
 
     // The default printer, when there is none: nothing happens and the buttons are back.
     if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a printer is installed; not printing on it");
@@ -381,7 +405,8 @@ class TestLinePreview : public QObject {
     testkit::named<QPushButton>(view, "CmdPrint")->click();
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(loadedWindow<FormView>(), view);
-    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() && testkit::named<QPushButton>(view, "CmdClose")->isVisible());
+    QVERIFY(testkit::named<QPushButton>(view, "CmdPrint")->isVisible() &&
+            testkit::named<QPushButton>(view, "CmdClose")->isVisible());
   }
 };
 

@@ -18,7 +18,7 @@ TEST(NumberText, FifteenSignificantDigitsInShortestForm) {
       {-2.5, "-2.5"},
       {0, "0"},
       {-0.0, "0"},
-      {120 - 2.8, "117.2"},           // the double nearest 117.2 is not 117.2
+      {120 - 2.8, "117.2"},  // the double nearest 117.2 is not 117.2
       {0.1 + 0.2, "0.3"},
       {200.0 / 3, "66.6666666666667"},  // rounded, not cut
       {0.0001, "0.0001"},
@@ -51,8 +51,7 @@ TEST(DateText, DayMonthYearPadded) {
 TEST(PreviewOfCalculation, TakesTheCuttingListInPartOrderAndCountsFromTheSashes) {
   // A door series of 3 sashes: glass and screen 0, sash width a third.
   const std::array<double, 10> sizes{90, 210, 90, 210, 100.0 / 3, 201, 0, 0, 0, 0};
-  const LinePreview p = previewOfCalculation(sizes, "דלת 2000", {"k0", "k1", "k2", "k3"},
-                                             {"c0", "c1", "c2", "c3"}, 3);
+  const LinePreview p = previewOfCalculation(sizes, "דלת 2000", {"k0", "k1", "k2", "k3"}, {"c0", "c1", "c2", "c3"}, 3);
   EXPECT_EQ(p.name, "דלת 2000");
   EXPECT_EQ(p.openWidth, "90");
   EXPECT_EQ(p.openHeight, "210");

@@ -67,9 +67,9 @@ std::vector<std::int64_t> numbers(store::Database& db, std::int64_t order) {
 }  // namespace
 
 TEST(LineWriter, RoundingHalvesToEven) {
-  const std::pair<double, double> cases[] = {{12.5, 12}, {13.5, 14}, {12.51, 13}, {12.49, 12}, {0.5, 0},
-                                             {1.5, 2},   {2.5, 2},   {142 / 4.5, 32}, {0, 0},    {-0.5, 0},
-                                             {-1.5, -2}, {7, 7}};
+  const std::pair<double, double> cases[] = {{12.5, 12}, {13.5, 14}, {12.51, 13}, {12.49, 12},
+                                             {0.5, 0},   {1.5, 2},   {2.5, 2},    {142 / 4.5, 32},
+                                             {0, 0},     {-0.5, 0},  {-1.5, -2},  {7, 7}};
   for (auto [x, want] : cases) EXPECT_EQ(roundHalfEven(x), want) << x;
 }
 
@@ -86,9 +86,10 @@ TEST(LineWriter, WholeOrderNumbers) {
   const struct {
     Value stored;
     std::optional<std::int64_t> order;
-  } cases[] = {{Value(std::int64_t{7}), 7},   {Value(7.0), 7},          {Value(-3.0), -3},
-               {Value(7.5), std::nullopt},    {Value(), std::nullopt},  {Value("7"), std::nullopt},
-               {Value(1e16), std::nullopt},   {Value(HUGE_VAL), std::nullopt}};
+  } cases[] = {{Value(std::int64_t{7}), 7}, {Value(7.0), 7},
+               {Value(-3.0), -3},           {Value(7.5), std::nullopt},
+               {Value(), std::nullopt},     {Value("7"), std::nullopt},
+               {Value(1e16), std::nullopt}, {Value(HUGE_VAL), std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(wholeOrderNumber(c.stored), c.order) << c.stored.toText();
 }
 
@@ -110,10 +111,11 @@ TEST(LineWriter, NewRowValues) {
          calcParts(r, SeriesAmounts{}, 4, "רגיל");
          return r;
        }(),
-       2, {2, 2, 2, 2}, "אור"},
+       2,
+       {2, 2, 2, 2},
+       "אור"},
       {"monoblock, short kind", monoblockLine("מונו בלוק : 10"), 2, {2, 4, 2, 2}, "מונו בלוק : 10"},
-      {"monoblock, 21 characters", monoblockLine("מונובלוק : 20 מכסה 15"), 2, {2, 4, 2, 2},
-       "מונובלוק : 20 מכסה 1"},
+      {"monoblock, 21 characters", monoblockLine("מונובלוק : 20 מכסה 15"), 2, {2, 4, 2, 2}, "מונובלוק : 20 מכסה 1"},
       {"door picked as monoblock", monoblockLine("מונו בלוק : 30", true), 3, {2, 3, 3, 3}, "מונו בלוק : 30"},
   };
   for (const Case& c : cases) {
@@ -182,7 +184,7 @@ TEST_F(LineStore, StoredRowReadsBack) {
 
 TEST_F(LineStore, NextNumberIsHighestPlusOne) {
   for (int want = 1; want <= 3; ++want) EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, want);
-  EXPECT_EQ(addLine(db, plainLine(), entry(6)).Num, 1);  // every order counts its own
+  EXPECT_EQ(addLine(db, plainLine(), entry(6)).Num, 1);                    // every order counts its own
   db->execute("UPDATE Cuts SET Num = 5 WHERE Order_Num = 5 AND Num = 3");  // lines 1, 2, 5
   EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, 6);
   db->execute("DELETE FROM Cuts WHERE Order_Num = 5 AND Num IN (5, 6)");  // lines 1, 2

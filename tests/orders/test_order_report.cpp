@@ -50,8 +50,8 @@ class Geometry {
   QRectF frame(const QString& name, int sectionTop) const {
     const report::Item* it = design_->item(name);
     Q_ASSERT(it);
-    return QRectF(margins_.left() + it->left / 20.0, margins_.top() + (sectionTop + it->top) / 20.0,
-                  it->width / 20.0, std::max(it->height, 240) / 20.0);
+    return QRectF(margins_.left() + it->left / 20.0, margins_.top() + (sectionTop + it->top) / 20.0, it->width / 20.0,
+                  std::max(it->height, 240) / 20.0);
   }
   std::unique_ptr<report::Report> design_;
   QMarginsF margins_;
@@ -171,8 +171,8 @@ class TestOrderReport : public QObject {
     QVERIFY(keepsBeginning(at("Width1", 0), QStringLiteral("33.3333333333333")));
     QCOMPARE(at("Height1", 0), QStringLiteral("120"));
     QCOMPARE(at("Text3", 0), squeeze(report::generalText(QDate(2024, 3, 5))));
-    for (const char* zero : {"Width2", "Height2", "Text31", "Text32", "Text25", "Text26", "Text27", "Text28",
-                             "Text29", "Text30"})
+    for (const char* zero :
+         {"Width2", "Height2", "Text31", "Text32", "Text25", "Text26", "Text27", "Text28", "Text29", "Text30"})
       QVERIFY2(at(zero, 0) == QLatin1String("0"), zero);
 
     QCOMPARE(textIn(words, 1, geo_.detail("Text2", 1), true), squeeze(QStringLiteral("מונובלוק חשמלי")));
@@ -248,8 +248,8 @@ class TestOrderReport : public QObject {
     QCOMPARE(at("Text3", 1), squeeze(report::generalText(QDate(2024, 3, 5))));
     QCOMPARE(textIn(words, 1, geo_.detail("Text1", 0), true), squeeze(QStringLiteral("קליל 7000")));
     QCOMPARE(textIn(words, 1, geo_.detail("Text1", 1), true), QString());  // Null name
-    QCOMPARE(at("Text4", 1), QString());                                     // Null size
-    QCOMPARE(at("Text24", 2), QString());                                     // no third block
+    QCOMPARE(at("Text4", 1), QString());                                   // Null size
+    QCOMPARE(at("Text24", 2), QString());                                  // no third block
     for (const auto& word : words) QVERIFY(word.text != QLatin1String("999"));
   }
 
@@ -286,8 +286,7 @@ class TestOrderReport : public QObject {
     printer.setPageLayout(w.report().pageLayout());
     QVERIFY(w.report().render(printer, true));
     const auto words = pdfWords(pdf);
-    for (int page = 1; page <= 3; ++page)
-      QCOMPARE(textIn(words, page, geo_.footer("Label3")), QString::number(page));
+    for (int page = 1; page <= 3; ++page) QCOMPARE(textIn(words, page, geo_.footer("Label3")), QString::number(page));
   }
 
   void exportToUnwritablePathFails() {

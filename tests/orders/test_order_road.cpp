@@ -12,8 +12,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "shell/ShortDate.h"
-
 #include "../shell/Fixture.h"
 #include "orders/FormSelectSerial.h"
 #include "orders/FrOrder.h"
@@ -21,6 +19,7 @@
 #include "shell/DataSource.h"
 #include "shell/MDITarv.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Globals.h"
 #include "support/FindControl.h"

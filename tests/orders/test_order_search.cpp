@@ -31,8 +31,8 @@ void addTwelveOrders() {
     db->execute(
         "INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName, CustomerAddress, CustomerTel) "
         "VALUES (?, ?, ?, ?, ?, ?)",
-        {Value(n), Value(store::Date{2024, 3, n}), Value(n != 12),
-         Value("לקוח " + std::to_string(n)), Value("רחוב " + std::to_string(n)), Value("050-" + std::to_string(n))});
+        {Value(n), Value(store::Date{2024, 3, n}), Value(n != 12), Value("לקוח " + std::to_string(n)),
+         Value("רחוב " + std::to_string(n)), Value("050-" + std::to_string(n))});
   struct Line {
     int order, num;
     const char* name;
@@ -42,27 +42,26 @@ void addTwelveOrders() {
       {12, 1, "קליל 7000", 120, 100, "2024-03-12"}, {12, 2, "קליל 9000", 150.5, 110, "2024-03-12"},
       {12, 3, "אלום 4300", 80, 60, "2024-03-12"},   {5, 1, "קליל 7000", 200, 120, "2024-03-05"},
       {5, 2, "דלת 2000", 90, 210, "2024-03-05"},    {3, 1, "שלישי", 30, 30, "2024-03-09"},
-      {3, 2, "ראשון", 10, 10, "2024-03-03"},         {3, 3, "שני", 20, 20, "2024-03-04"},
+      {3, 2, "ראשון", 10, 10, "2024-03-03"},        {3, 3, "שני", 20, 20, "2024-03-04"},
   };
   for (const Line& l : lines)
-    db->execute("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (?,?,?,?,?,?,?)",
-                {Value(l.num), Value(l.name), Value(l.width), Value(l.height), Value("אור"), Value(l.order),
-                 Value(l.day)});
+    db->execute(
+        "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (?,?,?,?,?,?,?)",
+        {Value(l.num), Value(l.name), Value(l.width), Value(l.height), Value("אור"), Value(l.order), Value(l.day)});
 }
 
 // Everything stored, to see that a step wrote nothing.
 std::string storedState() {
   auto db = OpenMyDataBase();
-  return db->scalar("SELECT group_concat(Number || '|' || Order_Date || '|' || Open_Close || '|' || "
-                    "ifnull(CustomerName,'-') || '|' || ifnull(CustomerAddress,'-') || '|' || ifnull(CustomerTel,'-'), ';') "
-                    "FROM Orders")
+  return db->scalar(
+               "SELECT group_concat(Number || '|' || Order_Date || '|' || Open_Close || '|' || "
+               "ifnull(CustomerName,'-') || '|' || ifnull(CustomerAddress,'-') || '|' || ifnull(CustomerTel,'-'), ';') "
+               "FROM Orders")
              .toText() +
          "#" + db->scalar("SELECT group_concat(Num || Name || MyWidth || Order_Num, ';') FROM Cuts").toText();
 }
 
-QString cell(DBGrid* grid, int row, int column) {
-  return grid->view()->model()->index(row, column).data().toString();
-}
+QString cell(DBGrid* grid, int row, int column) { return grid->view()->model()->index(row, column).data().toString(); }
 
 QStringList columnTexts(DBGrid* grid, int column) {
   QStringList texts;
@@ -118,7 +117,8 @@ class TestOrderSearch : public QObject {
     globals().CurOrderNum = 0;
   }
   void cleanup() {
-    for (QWidget* w : {static_cast<QWidget*>(loadedWindow<FormFindOrder>()), static_cast<QWidget*>(loadedWindow<FrOrder>())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(loadedWindow<FormFindOrder>()), static_cast<QWidget*>(loadedWindow<FrOrder>())})
       if (w) unloadWindow(w);
     testkit::settle();
     fresh_.reset();
@@ -144,13 +144,16 @@ class TestOrderSearch : public QObject {
     QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->currentIndex().row(), 11);
     const QStringList orderHeads{"מס' טלפון", "כתובת", "שם לקוח", "תאריך הזמנה", "מס' הזמנה", "Open_Close"};
     for (int c = 0; c < orderHeads.size(); ++c)
-      QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->headerData(c, Qt::Horizontal).toString(), orderHeads[c]);
+      QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->headerData(c, Qt::Horizontal).toString(),
+               orderHeads[c]);
     QVERIFY(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->isColumnHidden(5));
     QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid2")->columnCount(), 24);
     for (int c = 4; c < 24; ++c) QVERIFY(testkit::named<DBGrid>(dlg, "DBGrid2")->view()->isColumnHidden(c));
-    QVERIFY(testkit::named<QWidget>(dlg, "DataOrdersNavigator")->isVisible() && testkit::named<QWidget>(dlg, "DataCutsNavigator")->isVisible());
+    QVERIFY(testkit::named<QWidget>(dlg, "DataOrdersNavigator")->isVisible() &&
+            testkit::named<QWidget>(dlg, "DataCutsNavigator")->isVisible());
 
-    QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid2"), 2), (QStringList{"קליל 7000", "קליל 9000", "אלום 4300"}));
+    QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid2"), 2),
+             (QStringList{"קליל 7000", "קליל 9000", "אלום 4300"}));
     QCOMPARE(cell(testkit::named<DBGrid>(dlg, "DBGrid2"), 1, 1), QStringLiteral("150.5"));
     QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + "12", 1000);
     QVERIFY(!testkit::named<QTimer>(dlg, "TimerGetOrder")->isActive());
@@ -161,8 +164,7 @@ class TestOrderSearch : public QObject {
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("click on order 5") << "click 4" << 5 << QStringList{"קליל 7000", "דלת 2000"};
-    QTest::newRow("quick moves end on order 3, by day")
-        << "quick" << 3 << QStringList{"ראשון", "שני", "שלישי"};
+    QTest::newRow("quick moves end on order 3, by day") << "quick" << 3 << QStringList{"ראשון", "שני", "שלישי"};
     QTest::newRow("bar: previous") << "previous" << 11 << QStringList{};
     QTest::newRow("bar: first") << "first" << 1 << QStringList{};
     QTest::newRow("order without lines") << "click 6" << 7 << QStringList{};
@@ -178,15 +180,21 @@ class TestOrderSearch : public QObject {
     if (how.startsWith("click")) {
       clickRow(testkit::named<DBGrid>(dlg, "DBGrid1"), how.section(' ', 1).toInt());
     } else if (how == "quick") {
-      for (int row : {9, 4, 0, 7, 2}) testkit::named<DBGrid>(dlg, "DBGrid1")->view()->setCurrentIndex(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->index(row, 2));
+      for (int row : {9, 4, 0, 7, 2})
+        testkit::named<DBGrid>(dlg, "DBGrid1")
+            ->view()
+            ->setCurrentIndex(testkit::named<DBGrid>(dlg, "DBGrid1")->view()->model()->index(row, 2));
     } else {
-      auto* button = testkit::named<QWidget>(dlg, "DataOrdersNavigator")->findChildren<QToolButton*>().value(how == "first" ? 0 : 1);
+      auto* button = testkit::named<QWidget>(dlg, "DataOrdersNavigator")
+                         ->findChildren<QToolButton*>()
+                         .value(how == "first" ? 0 : 1);
       QVERIFY(button);
       button->click();
     }
     QCOMPARE(testkit::named<DataSource>(dlg, "DataOrders")->currentRow(), order - 1);
     QVERIFY(testkit::named<QTimer>(dlg, "TimerGetOrder")->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + QString::number(order), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::named<DBGrid>(dlg, "DBGrid2")->caption(), kLinesOf + QString::number(order),
+                              1000);
     QCOMPARE(columnTexts(testkit::named<DBGrid>(dlg, "DBGrid2"), 2), lines);
   }
 
@@ -274,7 +282,8 @@ class TestOrderSearch : public QObject {
     QCOMPARE(globals().CurOrderNum, std::int16_t(12));
     QCOMPARE(testkit::named<QLabel>(order, "LabelOrderNum")->text(), QStringLiteral("12"));
     QCOMPARE(testkit::named<QLineEdit>(order, "TextCustomerName")->text(), QStringLiteral("עדיין מוקלד"));
-    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(), QStringLiteral("3"));  // counted again for the same order
+    QCOMPARE(testkit::named<QLabel>(order, "LabelLinesInOrder")->text(),
+             QStringLiteral("3"));  // counted again for the same order
     QCOMPARE(storedState(), before);
   }
 
@@ -297,7 +306,8 @@ class TestOrderSearch : public QObject {
     QTest::addColumn<int>("row");         // where the list shows it
     QTest::addColumn<QString>("text");
     const QString range = QStringLiteral("\nהתוכנה מטפלת רק בהזמנות שמספרן בין 1 ל-32767.");
-    QTest::newRow("above 32767") << "40000" << 12 << QStringLiteral("מספר ההזמנה 40000 בטבלת ההזמנות אינו תקין.") + range;
+    QTest::newRow("above 32767") << "40000" << 12
+                                 << QStringLiteral("מספר ההזמנה 40000 בטבלת ההזמנות אינו תקין.") + range;
     QTest::newRow("none") << "NULL" << 0 << QStringLiteral("בטבלת ההזמנות יש הזמנה ללא מספר.") + range;
     QTest::newRow("zero") << "0" << 0 << QStringLiteral("מספר ההזמנה 0 בטבלת ההזמנות אינו תקין.") + range;
     QTest::newRow("negative") << "-3" << 0 << QStringLiteral("מספר ההזמנה -3 בטבלת ההזמנות אינו תקין.") + range;

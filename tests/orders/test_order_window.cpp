@@ -11,24 +11,23 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
-
-#include "shell/ShortDate.h"
 #include <memory>
 
 #include "../store/TestDb.h"
 #include "orders/DataReport1.h"
 #include "orders/FrOrder.h"
-#include "support/PdfText.h"
 #include "orders/LineCalc.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Engine.h"
 #include "store/Globals.h"
 #include "support/FindControl.h"
+#include "support/PdfText.h"
 
 using namespace tarvex;
 using store::Value;
@@ -108,7 +107,9 @@ class TestOrderWindow : public QObject {
     testkit::named<QLabel>(w, "LabelKind")->setText(QString::fromUtf8(kind));
   }
 
-  void type(int index, const QString& text) { testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(index)))->setText(text); }
+  void type(int index, const QString& text) {
+    testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(index)))->setText(text);
+  }
   void opening(const QString& width, const QString& height) {
     type(0, width);
     type(1, QStringLiteral("00"));
@@ -128,9 +129,10 @@ class TestOrderWindow : public QObject {
 
   void addLines(int order, std::initializer_list<int> numbers, const char* day = "2024-05-01") {
     for (int n : numbers)
-      db->execute("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (?, "
-                  "'סדרה', ?, 100, 'אור', ?, ?)",
-                  {Value(n), Value(10.0 * n), Value(order), Value(day)});
+      db->execute(
+          "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (?, "
+          "'סדרה', ?, 100, 'אור', ?, ?)",
+          {Value(n), Value(10.0 * n), Value(order), Value(day)});
   }
 
  private slots:
@@ -142,7 +144,7 @@ class TestOrderWindow : public QObject {
     db->execute(
         "INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName, CustomerAddress, CustomerTel) VALUES "
         "(1, '2024-02-03', 1, 'ישן', NULL, NULL), (2, '2024-05-01', 0, 'דני כהן', NULL, '03-5551234')");
-    const char* tables[] = {"MashkofKind", "KanafKind",  "GlassKind",  "ReshetKind",
+    const char* tables[] = {"MashkofKind",  "KanafKind",  "GlassKind",  "ReshetKind",
                             "MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
     for (const char* t : tables)
       db->execute(std::string("INSERT INTO ") + t + " (Name) VALUES ('" + t + " א'), ('" + t + " ב')");
@@ -180,8 +182,11 @@ class TestOrderWindow : public QObject {
     QCOMPARE(globals().CurSerialNum, std::int16_t{0});
     const char* texts[] = {"0", "00", "0", "00", "4", "00"};
     for (int i = 0; i < 6; ++i) {
-      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->objectName(), QStringLiteral("TextNum_%1").arg(i));
-      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(texts[i]));
+      QCOMPARE(
+          testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->objectName(),
+          QStringLiteral("TextNum_%1").arg(i));
+      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(),
+               QString::fromLatin1(texts[i]));
     }
     QVERIFY(testkit::named<QFrame>(w, "FrameDoorMashkof")->isHidden());
     QVERIFY(!testkit::named<QPushButton>(w, "CmdOpenOrder")->isEnabled());
@@ -222,11 +227,14 @@ class TestOrderWindow : public QObject {
 
   void tabOrderAndKeyMoves() {
     open(2);
-    const QList<QWidget*> tabs{testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_1"), testkit::named<QLineEdit>(w, "TextNum_2"), testkit::named<QLineEdit>(w, "TextNum_3"), testkit::named<QPushButton>(w, "CmdAdd"),
-                               testkit::named<DBCombo>(w, "DBComboKind_0")};
+    const QList<QWidget*> tabs{testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_1"),
+                               testkit::named<QLineEdit>(w, "TextNum_2"), testkit::named<QLineEdit>(w, "TextNum_3"),
+                               testkit::named<QPushButton>(w, "CmdAdd"),  testkit::named<DBCombo>(w, "DBComboKind_0")};
     for (int i = 0; i + 1 < tabs.size(); ++i) QCOMPARE(nextTabStop(tabs[i]), tabs[i + 1]);
-    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextNum_5")), static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdCloseOrder")));
-    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextCustomerAddress")), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextCustomerTel")));
+    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextNum_5")),
+             static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdCloseOrder")));
+    QCOMPARE(nextTabStop(testkit::named<QLineEdit>(w, "TextCustomerAddress")),
+             static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextCustomerTel")));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
 
     testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
@@ -241,11 +249,16 @@ class TestOrderWindow : public QObject {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("hundredths single digit") << 1 << "5" << "50";
-    QTest::newRow("hundredths two digits") << 1 << "05" << "05";
-    QTest::newRow("hundredths empty") << 3 << "" << "00";
-    QTest::newRow("whole single digit") << 0 << "5" << "5";
-    QTest::newRow("whole empty") << 2 << "" << "0";
+    QTest::newRow("hundredths single digit") << 1 << "5"
+                                             << "50";
+    QTest::newRow("hundredths two digits") << 1 << "05"
+                                           << "05";
+    QTest::newRow("hundredths empty") << 3 << ""
+                                      << "00";
+    QTest::newRow("whole single digit") << 0 << "5"
+                                        << "5";
+    QTest::newRow("whole empty") << 2 << ""
+                                 << "0";
   }
   void leavingANumberBox() {
     QFETCH(int, box);
@@ -352,12 +365,24 @@ class TestOrderWindow : public QObject {
     const QString zero = QStringLiteral("ערך נומרי 0 !");
     const QString noSeries = QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' ");
     const QString pickTitle = QStringLiteral("בחירת סדרה");
-    QTest::newRow("width 0.50") << "0" << "50" << "100" << true << zero << programTitle() << 0;
-    QTest::newRow("both zero") << "0" << "00" << "0" << true << zero << programTitle() << 0;
-    QTest::newRow("height 0.75") << "120" << "00" << "0" << true << zero << programTitle() << 2;
-    QTest::newRow("no series") << "120" << "00" << "100" << false << noSeries << pickTitle << -1;
-    QTest::newRow("zero and no series") << "0" << "00" << "100" << false << zero << programTitle() << 0;
-    QTest::newRow("width not a number") << "12a" << "00" << "100" << true
+    QTest::newRow("width 0.50") << "0"
+                                << "50"
+                                << "100" << true << zero << programTitle() << 0;
+    QTest::newRow("both zero") << "0"
+                               << "00"
+                               << "0" << true << zero << programTitle() << 0;
+    QTest::newRow("height 0.75") << "120"
+                                 << "00"
+                                 << "0" << true << zero << programTitle() << 2;
+    QTest::newRow("no series") << "120"
+                               << "00"
+                               << "100" << false << noSeries << pickTitle << -1;
+    QTest::newRow("zero and no series") << "0"
+                                        << "00"
+                                        << "100" << false << zero << programTitle() << 0;
+    QTest::newRow("width not a number") << "12a"
+                                        << "00"
+                                        << "100" << true
                                         << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!")
                                         << programTitle() << 0;
   }
@@ -385,7 +410,9 @@ class TestOrderWindow : public QObject {
       QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
     }
     // The box's focus: the window's own, which it gets back from the closed message box.
-    QWidget* want = focus < 0 ? static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdDelAll")) : testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(focus)));
+    QWidget* want =
+        focus < 0 ? static_cast<QWidget*>(testkit::named<QPushButton>(w, "CmdDelAll"))
+                  : testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(focus)));
     QCOMPARE(w->focusWidget(), want);
     QCOMPARE(count("SELECT COUNT(*) FROM Cuts"), 0);
     QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), width);  // nothing was reset
@@ -430,7 +457,9 @@ class TestOrderWindow : public QObject {
 
     // The window is ready for the next line.
     const char* reset[] = {"0", "00", "0", "00", "7", "00"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(reset[i]));
+    for (int i = 0; i < 6; ++i)
+      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(),
+               QString::fromLatin1(reset[i]));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
     QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->selectedText(), QStringLiteral("0"));
     QCOMPARE(gridRows(), 1);
@@ -481,10 +510,10 @@ class TestOrderWindow : public QObject {
                                << QStringLiteral("מספר הכנפות בסדרה שנבחרה הוא 0, יש לתקן את הסדרה במסך הסדרות");
     QTest::newRow("slat thickness 0") << "slat"
                                       << QStringLiteral("עובי השלב הוא 0, לחץ על 'בחר סדרה' והקלד עובי שלב גדול מ-0");
-    QTest::newRow("hundredths not a number") << "hundredths"
-                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
-    QTest::newRow("door frame not a number") << "door"
-                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    QTest::newRow("hundredths not a number")
+        << "hundredths" << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    QTest::newRow("door frame not a number")
+        << "door" << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
   }
   void linesThatCannotBeComputed() {
     QFETCH(QString, what);
@@ -542,7 +571,9 @@ class TestOrderWindow : public QObject {
     type(5, QStringLiteral("50"));
     w->CmdClear1_Click();
     const char* want[] = {"0", "00", "0", "00", "5", "50"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(), QString::fromLatin1(want[i]));
+    for (int i = 0; i < 6; ++i)
+      QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(static_cast<std::size_t>(i)))->text(),
+               QString::fromLatin1(want[i]));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
   }
 
@@ -670,7 +701,7 @@ class TestOrderWindow : public QObject {
   // gives them, shows no engine error and the program goes on.
   void linesDeletedByAnotherStation_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("linesLeft");   // in the file after the step
+    QTest::addColumn<int>("linesLeft");  // in the file after the step
     QTest::addColumn<bool>("reported");  // the report window opens
     QTest::newRow("delete all") << "CmdDelAll" << 0 << false;
     QTest::newRow("print") << "CmdPrint" << 2 << true;

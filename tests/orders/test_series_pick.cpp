@@ -8,9 +8,7 @@ using tarvex::store::Value;
 
 namespace {
 
-SeriesRow row(Value sign = Value()) {
-  return SeriesRow{Value("חלון 7000"), Value(2), Value(3), Value(17), sign};
-}
+SeriesRow row(Value sign = Value()) { return SeriesRow{Value("חלון 7000"), Value(2), Value(3), Value(17), sign}; }
 
 MonoblockInput ticked() {
   MonoblockInput m;
@@ -53,9 +51,8 @@ TEST(SeriesPick, DoorOnlyForExactlyD2000) {
     Value sign;
     bool door;
   } cases[] = {
-      {Value("d2000"), true}, {Value("D2000"), false}, {Value("d2000 "), false},
-      {Value(" d2000"), false}, {Value(), false},     {Value(""), false},
-      {Value(2000), false},
+      {Value("d2000"), true}, {Value("D2000"), false}, {Value("d2000 "), false}, {Value(" d2000"), false},
+      {Value(), false},       {Value(""), false},      {Value(2000), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isDoorSign(c.sign), c.door) << c.sign.toText();
@@ -89,7 +86,7 @@ TEST(SeriesPick, MonoblockPickReadsTheBoxesHundredthsAsHundredths) {
   m.uThickIndex = 1;
   m.uThickText = "5.3";
   m.kindText = kMonoblockPresets[2].kind;
-  m.widthHundredths = "5";   // a single digit counts as hundredths here
+  m.widthHundredths = "5";  // a single digit counts as hundredths here
   m.heightWhole = "20";
   m.heightHundredths = "08";
   m.slatHundredths = "05";
@@ -119,10 +116,9 @@ TEST(SeriesPick, RefusedWhenTheRowCannotBeTaken) {
     ASSERT_TRUE(std::holds_alternative<PickRefusal>(r)) << c.what;
     EXPECT_NE(std::get<PickRefusal>(r).message.find(c.inMessage), std::string::npos) << c.what;
   }
-  EXPECT_EQ(picked(planPick(SeriesRow{Value("א"), Value(2), Value(3), Value(32767), Value()},
-                            MonoblockInput{}))
-                .serialNum,
-            32767);
+  EXPECT_EQ(
+      picked(planPick(SeriesRow{Value("א"), Value(2), Value(3), Value(32767), Value()}, MonoblockInput{})).serialNum,
+      32767);
 }
 
 TEST(SeriesPick, RefusedWhenATickedBoxHoldsNoNumber) {

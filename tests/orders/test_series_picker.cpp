@@ -98,7 +98,9 @@ class TestSeriesPicker : public QObject {
     QVERIFY(!(w->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(!w->isModal());
     QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->caption(), QStringLiteral("סדרות"));
-    QVERIFY(!testkit::named<DBGrid>(w, "DBGrid1")->allowAddNew() && !testkit::named<DBGrid>(w, "DBGrid1")->allowUpdate() && !testkit::named<DBGrid>(w, "DBGrid1")->allowDelete());
+    QVERIFY(!testkit::named<DBGrid>(w, "DBGrid1")->allowAddNew() &&
+            !testkit::named<DBGrid>(w, "DBGrid1")->allowUpdate() &&
+            !testkit::named<DBGrid>(w, "DBGrid1")->allowDelete());
     QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->rowCount(), 2);
     QCOMPARE(testkit::named<DataSource>(w, "DataSerials")->currentRow(), 0);
     QCOMPARE(focused(), testkit::named<DBGrid>(w, "DBGrid1")->view());
@@ -122,7 +124,10 @@ class TestSeriesPicker : public QObject {
     }
     for (const char* name : {"ComboMonoBlock", "Combo_U_Thick", "Label1_2", "Label1_4", "Label1_9"})
       QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
-    for (QWidget* c : std::initializer_list<QWidget*>{testkit::named<QCheckBox>(w, "CheckKind"), testkit::named<QGroupBox>(w, "FrameMonoblock"), testkit::named<DBGrid>(w, "DBGrid1"), testkit::named<QPushButton>(w, "CmdPic"), testkit::named<QPushButton>(w, "CmdClose")})
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             testkit::named<QCheckBox>(w, "CheckKind"), testkit::named<QGroupBox>(w, "FrameMonoblock"),
+             testkit::named<DBGrid>(w, "DBGrid1"), testkit::named<QPushButton>(w, "CmdPic"),
+             testkit::named<QPushButton>(w, "CmdClose")})
       QVERIFY(c->isEnabled());
     QCOMPARE(testkit::named<QPushButton>(w, "CmdPic")->text(), QStringLiteral("בחר"));
     QCOMPARE(testkit::named<QPushButton>(w, "CmdClose")->text(), QStringLiteral("סגור"));
@@ -142,7 +147,10 @@ class TestSeriesPicker : public QObject {
     FormSelectSerial* w = openPicker();
     tick(w);
     QVERIFY(testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
-    for (QWidget* c : std::initializer_list<QWidget*>{testkit::named<QComboBox>(w, "ComboMonoBlock"), testkit::named<QComboBox>(w, "Combo_U_Thick"), testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_5"), testkit::named<QLabel>(w, "Label1_9")})
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             testkit::named<QComboBox>(w, "ComboMonoBlock"), testkit::named<QComboBox>(w, "Combo_U_Thick"),
+             testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QLineEdit>(w, "TextNum_5"),
+             testkit::named<QLabel>(w, "Label1_9")})
       QVERIFY(c->isEnabled());
     QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), 0);
     QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentText(), QStringLiteral("6.5"));
@@ -154,7 +162,9 @@ class TestSeriesPicker : public QObject {
     for (int k = 0; k < 3; ++k) {
       if (k > 0) QTest::keyClick(testkit::named<QComboBox>(w, "ComboMonoBlock"), Qt::Key_Down);
       QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), k);
-      for (int i = 0; i < 4; ++i) QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(i))->text(), QString::fromLatin1(expected[k][i]));
+      for (int i = 0; i < 4; ++i)
+        QCOMPARE(testkit::named<QLineEdit>(w, QStringLiteral("TextNum_%1").arg(i))->text(),
+                 QString::fromLatin1(expected[k][i]));
       QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_4")->text(), QStringLiteral("5"));
       QCOMPARE(testkit::named<QComboBox>(w, "Combo_U_Thick")->currentText(), QStringLiteral("6.5"));
     }
@@ -164,7 +174,8 @@ class TestSeriesPicker : public QObject {
     testkit::named<QLineEdit>(w, "TextNum_0")->setText(QStringLiteral("7"));
     tick(w);
     QVERIFY(!testkit::named<QCheckBox>(w, "CheckKind")->isChecked());
-    QVERIFY(!testkit::named<QLineEdit>(w, "TextNum_0")->isEnabled() && !testkit::named<QComboBox>(w, "ComboMonoBlock")->isEnabled());
+    QVERIFY(!testkit::named<QLineEdit>(w, "TextNum_0")->isEnabled() &&
+            !testkit::named<QComboBox>(w, "ComboMonoBlock")->isEnabled());
     QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->text(), QStringLiteral("7"));
     QCOMPARE(testkit::named<QComboBox>(w, "ComboMonoBlock")->currentIndex(), 2);
     tick(w);
@@ -180,7 +191,9 @@ class TestSeriesPicker : public QObject {
     FormSelectSerial* w = openPicker();
     tick(w);
     // Enter and Down go forward through height, width (hundredths first), the check box and the kind.
-    QWidget* forward[] = {testkit::named<QLineEdit>(w, "TextNum_3"), testkit::named<QLineEdit>(w, "TextNum_2"), testkit::named<QLineEdit>(w, "TextNum_1"), testkit::named<QLineEdit>(w, "TextNum_0"), testkit::named<QCheckBox>(w, "CheckKind")};
+    QWidget* forward[] = {testkit::named<QLineEdit>(w, "TextNum_3"), testkit::named<QLineEdit>(w, "TextNum_2"),
+                          testkit::named<QLineEdit>(w, "TextNum_1"), testkit::named<QLineEdit>(w, "TextNum_0"),
+                          testkit::named<QCheckBox>(w, "CheckKind")};
     testkit::named<QLineEdit>(w, "TextNum_3")->setFocus();
     for (size_t i = 0; i + 1 < std::size(forward); ++i) {
       QCOMPARE(focused(), forward[i]);
@@ -245,7 +258,8 @@ class TestSeriesPicker : public QObject {
     QCOMPARE(lineCalc().UAllowance, before.UAllowance);
     QCOMPARE(lineCalc().SlatThick, before.SlatThick);
     QCOMPARE(order_->window()->focusWidget(), testkit::named<QLineEdit>(order_, "TextNum_0"));
-    QCOMPARE(testkit::named<QLineEdit>(order_, "TextNum_0")->selectedText(), testkit::named<QLineEdit>(order_, "TextNum_0")->text());
+    QCOMPARE(testkit::named<QLineEdit>(order_, "TextNum_0")->selectedText(),
+             testkit::named<QLineEdit>(order_, "TextNum_0")->text());
     QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
   }
 
@@ -341,7 +355,10 @@ class TestSeriesPicker : public QObject {
     for (int how = 0; how < 2; ++how) {
       FormSelectSerial* w = openPicker();
       tick(w);
-      if (how == 0) testkit::named<QPushButton>(w, "CmdClose")->click(); else w->close();
+      if (how == 0)
+        testkit::named<QPushButton>(w, "CmdClose")->click();
+      else
+        w->close();
       QTRY_VERIFY(!loadedWindow<FormSelectSerial>());
       QCOMPARE(globals().CurSerialNum, std::int16_t(0));
       QVERIFY(!lineCalc().IsMonoblock);
@@ -351,17 +368,19 @@ class TestSeriesPicker : public QObject {
   }
 
   void picksThatCannotCompleteAreRefusedAndThePickerStays_data() {
-    QTest::addColumn<QString>("rows");      // statements run before opening
-    QTest::addColumn<int>("badBox");        // -1: none; else this box gets "x" with the box ticked
+    QTest::addColumn<QString>("rows");  // statements run before opening
+    QTest::addColumn<int>("badBox");    // -1: none; else this box gets "x" with the box ticked
     QTest::addColumn<bool>("closeOrder");
     QTest::addColumn<QString>("inMessage");
     QTest::addColumn<QString>("afterOpening");  // a statement run while the picker is open
     QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה") << QString();
     QTest::newRow("null name") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (NULL, 1, 2)")
                                << -1 << false << QStringLiteral("שם סדרה") << QString();
-    QTest::newRow("null tracks") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
+    QTest::newRow("null tracks") << QStringLiteral(
+                                        "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
                                  << -1 << false << QStringLiteral("מס. נתיב") << QString();
-    QTest::newRow("null sashes") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
+    QTest::newRow("null sashes") << QStringLiteral(
+                                        "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
                                  << -1 << false << QStringLiteral("מס. כנף") << QString();
     QTest::newRow("key above 32767")
         << QStringLiteral("INSERT INTO Serials (AutoNum, Name, Nativ_Num, Kanaf_Num) VALUES (32768, 'א', 1, 2)") << -1

@@ -1,4 +1,6 @@
 // The bound data source, grid and list over a real database file.
+#include <sqlite3.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -20,8 +22,6 @@
 #include "store/Engine.h"
 #include "store/RowsRead.h"
 #include "store/TestDb.h"
-
-#include <sqlite3.h>
 
 using namespace tarvex;
 
@@ -82,7 +82,8 @@ struct Bench {
   // The names of a lookup table as stored, read on a handle of their own.
   QString names(const std::string& table, const std::string& key = "Code") const {
     return QString::fromStdString(
-        open()->scalar("SELECT group_concat(Name, '|') FROM (SELECT Name FROM " + table + " ORDER BY " + key + ")")
+        open()
+            ->scalar("SELECT group_concat(Name, '|') FROM (SELECT Name FROM " + table + " ORDER BY " + key + ")")
             .toText());
   }
   // The names as the grid shows them, top to bottom.
@@ -224,8 +225,8 @@ class TestBoundControls : public QObject {
     QList<int> rowsAtValidate;  // the current row as each Validate saw it
     connect(b.ds, &DataSource::Validate, &b.window, [&] { rowsAtValidate << b.ds->currentRow(); });
 
-    b.ds->moveLast();        // by code
-    b.clickCell(0, 0);       // in the grid
+    b.ds->moveLast();   // by code
+    b.clickCell(0, 0);  // in the grid
     QTest::keyClick(b.view(), Qt::Key_Down);
     QVERIFY(bar->isVisible());
     bar->findChild<QToolButton*>(QStringLiteral("MoveLast"))->click();
@@ -441,11 +442,16 @@ class TestBoundControls : public QObject {
       int code;
       int shift;
     } cases[] = {
-        {Qt::Key_Return, {}, 13, 0},         {Qt::Key_Enter, Qt::KeypadModifier, 13, 0},
-        {Qt::Key_Delete, {}, 46, 0},         {Qt::Key_Left, {}, 37, 0},
-        {Qt::Key_Up, {}, 38, 0},             {Qt::Key_Right, {}, 39, 0},
-        {Qt::Key_Down, Qt::ShiftModifier, 40, 1}, {Qt::Key_A, Qt::ShiftModifier, 65, 1},
-        {Qt::Key_Z, Qt::ControlModifier, 90, 2},  {Qt::Key_7, {}, 55, 0},
+        {Qt::Key_Return, {}, 13, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13, 0},
+        {Qt::Key_Delete, {}, 46, 0},
+        {Qt::Key_Left, {}, 37, 0},
+        {Qt::Key_Up, {}, 38, 0},
+        {Qt::Key_Right, {}, 39, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 40, 1},
+        {Qt::Key_A, Qt::ShiftModifier, 65, 1},
+        {Qt::Key_Z, Qt::ControlModifier, 90, 2},
+        {Qt::Key_7, {}, 55, 0},
     };
     QTest::keyClick(b.view(), Qt::Key_A, Qt::ShiftModifier);
     QCOMPARE(keys.size(), 2);
@@ -522,11 +528,16 @@ class TestBoundControls : public QObject {
   void everyWriteReachesTheGrid_data() {
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("edit through the recordset") << "edit" << "א|שונה|ג|ד";
-    QTest::newRow("add through the recordset") << "add" << "א|ב|ג|ד|חדש";
-    QTest::newRow("delete through the recordset") << "delete" << "א|ג|ד";
-    QTest::newRow("delete all, row by row") << "delete all" << "";
-    QTest::newRow("delete marked rows") << "delete rows" << "א|ד";
+    QTest::newRow("edit through the recordset") << "edit"
+                                                << "א|שונה|ג|ד";
+    QTest::newRow("add through the recordset") << "add"
+                                               << "א|ב|ג|ד|חדש";
+    QTest::newRow("delete through the recordset") << "delete"
+                                                  << "א|ג|ד";
+    QTest::newRow("delete all, row by row") << "delete all"
+                                            << "";
+    QTest::newRow("delete marked rows") << "delete rows"
+                                        << "א|ד";
   }
 
   void everyWriteReachesTheGrid() {

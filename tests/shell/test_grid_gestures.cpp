@@ -5,10 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -128,8 +128,8 @@ std::map<QString, GridCase> gridCases() {
 struct Gesture {
   const char* name;
   std::function<void(DBGrid*, int column)> act;
-  int row;                 // where the current row ends; -1 anywhere, kLast the grid's last row
-  QSet<int> markedRows;    // a grid that deletes rows marks these; empty: the current row alone
+  int row;               // where the current row ends; -1 anywhere, kLast the grid's last row
+  QSet<int> markedRows;  // a grid that deletes rows marks these; empty: the current row alone
 };
 
 void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); }
@@ -149,35 +149,50 @@ const Gesture kGestures[] = {
     {"Shift+click", [](DBGrid* g, int c) { clickCell(g, 2, c, Qt::ShiftModifier); }, 2, {}},
     {"selector click", [](DBGrid* g, int) { clickSelector(g, 4); }, 4, {}},
     {"Ctrl+click on a selector", [](DBGrid* g, int) { clickSelector(g, 6, Qt::ControlModifier); }, 6, {5, 6}},
-    {"Shift+click on a selector", [](DBGrid* g, int) {
+    {"Shift+click on a selector",
+     [](DBGrid* g, int) {
        clickSelector(g, 3);
        clickSelector(g, 1, Qt::ShiftModifier);
-     }, 1, {1, 2, 3}},
-    {"Ctrl+click on the current row's selector", [](DBGrid* g, int) {
+     },
+     1,
+     {1, 2, 3}},
+    {"Ctrl+click on the current row's selector",
+     [](DBGrid* g, int) {
        clickSelector(g, 5);
        clickSelector(g, 5, Qt::ControlModifier);
-     }, 5, {-1}},
+     },
+     5,
+     {-1}},
     {"Down", [](DBGrid*, int) { key(Qt::Key_Down); }, 6, {}},
     {"Up", [](DBGrid*, int) { key(Qt::Key_Up); }, 4, {}},
     {"Ctrl+Down", [](DBGrid*, int) { key(Qt::Key_Down, Qt::ControlModifier); }, -1, {}},
     {"Ctrl+Up", [](DBGrid*, int) { key(Qt::Key_Up, Qt::ControlModifier); }, -1, {}},
-    {"Shift+Down twice", [](DBGrid*, int) {
+    {"Shift+Down twice",
+     [](DBGrid*, int) {
        key(Qt::Key_Down, Qt::ShiftModifier);
        key(Qt::Key_Down, Qt::ShiftModifier);
-     }, 7, {}},
+     },
+     7,
+     {}},
     {"Shift+Up", [](DBGrid*, int) { key(Qt::Key_Up, Qt::ShiftModifier); }, 4, {}},
-    {"Left and Right", [](DBGrid*, int) {
+    {"Left and Right",
+     [](DBGrid*, int) {
        key(Qt::Key_Left);
        key(Qt::Key_Right, Qt::ShiftModifier);
-     }, 5, {}},
+     },
+     5,
+     {}},
     {"Home", [](DBGrid*, int) { key(Qt::Key_Home); }, 5, {}},
     {"End", [](DBGrid*, int) { key(Qt::Key_End); }, 5, {}},
     {"Ctrl+Home", [](DBGrid*, int) { key(Qt::Key_Home, Qt::ControlModifier); }, 0, {}},
     {"Ctrl+End", [](DBGrid*, int) { key(Qt::Key_End, Qt::ControlModifier); }, kLast, {}},
-    {"Ctrl+End, Up", [](DBGrid*, int) {
+    {"Ctrl+End, Up",
+     [](DBGrid*, int) {
        key(Qt::Key_End, Qt::ControlModifier);
        key(Qt::Key_Up);
-     }, -1, {}},
+     },
+     -1,
+     {}},
     {"Ctrl+Shift+Home", [](DBGrid*, int) { key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier); }, 0, {}},
     {"PageDown", [](DBGrid*, int) { key(Qt::Key_PageDown); }, -1, {}},
     {"PageUp", [](DBGrid*, int) { key(Qt::Key_PageUp); }, -1, {}},
@@ -194,10 +209,10 @@ class TestGridGestures : public QObject {
   std::unique_ptr<testkit::MainWindow> main_;
 
   void unloadAll() {
-    for (QWidget* w : {static_cast<QWidget*>(loadedWindow<FormFindOrder>()),
-                       static_cast<QWidget*>(loadedWindow<FormSelectSerial>()),
-                       static_cast<QWidget*>(loadedWindow<FrOrder>()), static_cast<QWidget*>(loadedWindow<FrSerials>()),
-                       static_cast<QWidget*>(loadedWindow<FrColorKind>())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(loadedWindow<FormFindOrder>()), static_cast<QWidget*>(loadedWindow<FormSelectSerial>()),
+          static_cast<QWidget*>(loadedWindow<FrOrder>()), static_cast<QWidget*>(loadedWindow<FrSerials>()),
+          static_cast<QWidget*>(loadedWindow<FrColorKind>())})
       if (w) unloadWindow(w);
     testkit::settle();
   }
@@ -254,7 +269,8 @@ class TestGridGestures : public QObject {
         // The foot row of a grid that adds rows: no stored row is current.
         QVERIFY2(g->allowAddNew() && ds->currentRow() == -1, qPrintable(what));
       } else {
-        QVERIFY2(ds->currentRow() == current, qPrintable(what + ": data source on " + QString::number(ds->currentRow())));
+        QVERIFY2(ds->currentRow() == current,
+                 qPrintable(what + ": data source on " + QString::number(ds->currentRow())));
         // The row that acts is the row on screen.
         QVERIFY2(QString::fromStdString(ds->recordset()->value(c.field.toStdString()).toText()) ==
                      g->view()->model()->index(current, column).data().toString(),
@@ -301,9 +317,10 @@ class TestGridGestures : public QObject {
     OpenMyDataBase()->execute("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('מבחוץ', 1, 1)");
     QTest::mouseClick(update, Qt::LeftButton);
 
-    QCOMPARE(QString::fromStdString(
-                 OpenMyDataBase()->scalar("SELECT Name || '|' || Kanaf_Num FROM Serials WHERE Name <> 'מבחוץ' "
-                                          "ORDER BY AutoNum LIMIT 1 OFFSET 3").toText()),
+    QCOMPARE(QString::fromStdString(OpenMyDataBase()
+                                        ->scalar("SELECT Name || '|' || Kanaf_Num FROM Serials WHERE Name <> 'מבחוץ' "
+                                                 "ORDER BY AutoNum LIMIT 1 OFFSET 3")
+                                        .toText()),
              QStringLiteral("חלון חדש|4"));
     QCOMPARE(g->view()->model()->index(3, nameColumn).data().toString(), QStringLiteral("חלון חדש"));
     QCOMPARE(g->view()->model()->index(3, sashColumn).data().toString(), QStringLiteral("4"));
@@ -318,13 +335,27 @@ class TestGridGestures : public QObject {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("previous");
-    QTest::newRow("order lines") << "order lines" << "CmdDelAll" << "CmdPicSerial";
-    QTest::newRow("series picker") << "series picker" << "CmdClose" << "CheckKind";
-    QTest::newRow("series editor") << "series editor" << "CmdNew" << "CmdEnd";
-    QTest::newRow("search orders") << "search orders" << "DBGrid2" << "CmdPic";
-    QTest::newRow("search lines") << "search lines" << "CmdClose" << "DBGrid1";
-    QTest::newRow("frame kinds") << "frame kinds" << "DBGridKind_4" << "CmdEnd";
-    QTest::newRow("sash colours") << "sash colours" << "DBGridKind_2" << "DBGridKind_1";
+    QTest::newRow("order lines") << "order lines"
+                                 << "CmdDelAll"
+                                 << "CmdPicSerial";
+    QTest::newRow("series picker") << "series picker"
+                                   << "CmdClose"
+                                   << "CheckKind";
+    QTest::newRow("series editor") << "series editor"
+                                   << "CmdNew"
+                                   << "CmdEnd";
+    QTest::newRow("search orders") << "search orders"
+                                   << "DBGrid2"
+                                   << "CmdPic";
+    QTest::newRow("search lines") << "search lines"
+                                  << "CmdClose"
+                                  << "DBGrid1";
+    QTest::newRow("frame kinds") << "frame kinds"
+                                 << "DBGridKind_4"
+                                 << "CmdEnd";
+    QTest::newRow("sash colours") << "sash colours"
+                                  << "DBGridKind_2"
+                                  << "DBGridKind_1";
   }
 
   void tabLeavesTheGrid() {

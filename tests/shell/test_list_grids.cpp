@@ -30,7 +30,8 @@ struct Bench {
   QString stored() const {
     return QString::fromStdString(
         store::Database::open(db_.path())
-            ->scalar("SELECT group_concat(Num || ':' || Name || ':' || MyWidth, '|') FROM (SELECT * FROM Cuts ORDER BY Num)")
+            ->scalar(
+                "SELECT group_concat(Num || ':' || Name || ':' || MyWidth, '|') FROM (SELECT * FROM Cuts ORDER BY Num)")
             .toText());
   }
 
@@ -47,7 +48,9 @@ struct Bench {
     grid_ = new DBGrid(&window_);
     lay->addWidget(grid_);
     setUpListGrid(*grid_, ds_, QStringLiteral("שורות"),
-                  {{"רוחב פתח", "MyWidth", 0, "0.00"}, {"שם סדרה", "Name", 170}, {"Mashkof_H", "Kind", 0, "", false},
+                  {{"רוחב פתח", "MyWidth", 0, "0.00"},
+                   {"שם סדרה", "Name", 170},
+                   {"Mashkof_H", "Kind", 0, "", false},
                    {"מס' ", "Num"}},
                   {"Kanaf_W", "Order_Num"});
     ds_->setRecordset(store::Database::open(db_.path())->openDynaset("SELECT * FROM Cuts ORDER BY Num"));

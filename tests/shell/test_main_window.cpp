@@ -118,9 +118,8 @@ class TestMainWindow : public QObject {
     QTest::newRow("newest open is reused")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-02-02',0,NULL,NULL,NULL);" << 2
         << "1|2026-01-01|1\n2|2026-02-02|0";
-    QTest::newRow("newest closed gives the next")
-        << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
-        << QString("1|2026-01-01|1\n2|%1|0").arg(t);
+    QTest::newRow("newest closed gives the next") << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
+                                                  << QString("1|2026-01-01|1\n2|%1|0").arg(t);
     QTest::newRow("numbered by the highest, 1-2-5 gives 6")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-01-01',1,NULL,NULL,NULL),"
            "(5,'2026-01-01',1,NULL,NULL,NULL);"
@@ -143,8 +142,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(testkit::named<QLabel>(f, "LabelOrderNum")->text(), QString::number(chosen));
     QVERIFY(!testkit::named<QLabel>(f, "LabelOrderDate")->text().isEmpty());
     QVERIFY(!testkit::named<QPushButton>(f, "CmdOpenOrder")->isEnabled());
-    QCOMPARE(globals().SqlText, "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(chosen) +
-                                    " ORDER BY ORDER_DATE ASC");
+    QCOMPARE(globals().SqlText,
+             "SELECT * FROM CUTS WHERE ORDER_NUM = " + std::to_string(chosen) + " ORDER BY ORDER_DATE ASC");
     // Pressed again, the open order is reused and nothing is written.
     click(button("Order"));
     QCOMPARE(orders(), after);

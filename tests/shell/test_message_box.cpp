@@ -22,8 +22,8 @@ class TestMessageBox : public QObject {
     QTest::addColumn<bool>("rtl");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("answer");
-    QTest::newRow("refusal") << kRefusalFlags << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical)
-                             << true << int(QMessageBox::Ok) << int(vbOK);
+    QTest::newRow("refusal") << kRefusalFlags << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical) << true
+                             << int(QMessageBox::Ok) << int(vbOK);
     QTest::newRow("question yes") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)
                                   << int(QMessageBox::Question) << true << int(QMessageBox::Yes) << int(vbYes);
     QTest::newRow("question no") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)

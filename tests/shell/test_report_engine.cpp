@@ -4,10 +4,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "shell/ShortDate.h"
 #include <cmath>
 
+#include "shell/ShortDate.h"
 #include "shell/report/Report.h"
 #include "support/PdfText.h"
 
@@ -81,8 +80,7 @@ class TestReportEngine : public QObject {
     QTest::newRow("int") << QVariant(7) << "7";
     QTest::newRow("text") << QVariant(QStringLiteral("אור")) << "אור";
     QTest::newRow("null") << QVariant() << "";
-    QTest::newRow("date") << QVariant(QDate(2024, 3, 5))
-                          << tarvex::shortDateText(QDate(2024, 3, 5));
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << tarvex::shortDateText(QDate(2024, 3, 5));
   }
   void generalForm() {
     QFETCH(QVariant, value);
@@ -110,16 +108,15 @@ class TestReportEngine : public QObject {
     const auto words = pdfWords(pdf);
 
     const QMarginsF margins = r->pageLayout().margins(QPageLayout::Point);
-    const double footerTop = r->pageLayout().fullRect(QPageLayout::Point).height() - margins.bottom() -
-                             kFooter / 20.0;
+    const double footerTop = r->pageLayout().fullRect(QPageLayout::Point).height() - margins.bottom() - kFooter / 20.0;
     int lastPage = 1;
     double lastY = 0;
     for (int i = 1; i <= rows; ++i) {
       const PdfWord* first = find(words, QString::number(1000 + i));
       const PdfWord* last = find(words, QString::number(2000 + i));
       QVERIFY2(first && last, qPrintable(QStringLiteral("row %1").arg(i)));
-      QCOMPARE(first->page, last->page);               // never split
-      QVERIFY(last->box.bottom() < footerTop);         // never under the footer
+      QCOMPARE(first->page, last->page);                            // never split
+      QVERIFY(last->box.bottom() < footerTop);                      // never under the footer
       QVERIFY(first->page > lastPage || first->box.top() > lastY);  // in row order
       lastPage = first->page;
       lastY = first->box.top();
@@ -180,10 +177,10 @@ class TestReportEngine : public QObject {
     QTest::addColumn<bool>("boxed");
     QTest::addColumn<bool>("whole");
     QTest::newRow("fits: printed whole") << "33.3333333333333" << 3000 << int(Qt::AlignRight) << false << true;
-    QTest::newRow("sash width in its 600 twips, boxed") << "33.3333333333333" << 600 << int(Qt::AlignRight) << true
-                                                       << false;
-    QTest::newRow("centred opening width in 804") << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false
-                                                 << false;
+    QTest::newRow("sash width in its 600 twips, boxed")
+        << "33.3333333333333" << 600 << int(Qt::AlignRight) << true << false;
+    QTest::newRow("centred opening width in 804")
+        << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false << false;
     QTest::newRow("negative, left aligned") << "-411.853333333333" << 504 << int(Qt::AlignLeft) << false << false;
   }
 
@@ -231,10 +228,14 @@ class TestReportEngine : public QObject {
   // its own left-to-right order.
   void hebrewTextReadsRightToLeft_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("leftLatin");   // of the two Latin words, the one printed further left
+    QTest::addColumn<QString>("leftLatin");  // of the two Latin words, the one printed further left
     QTest::addColumn<QString>("rightLatin");
-    QTest::newRow("series beginning with a Latin run") << "AL 4500 הזזה" << "AL" << "4500";
-    QTest::newRow("kind beginning with a number") << "4500 AL הזזה" << "AL" << "4500";
+    QTest::newRow("series beginning with a Latin run") << "AL 4500 הזזה"
+                                                       << "AL"
+                                                       << "4500";
+    QTest::newRow("kind beginning with a number") << "4500 AL הזזה"
+                                                  << "AL"
+                                                  << "4500";
   }
 
   void hebrewTextReadsRightToLeft() {
@@ -243,8 +244,7 @@ class TestReportEngine : public QObject {
     QFETCH(QString, rightLatin);
     Report r;
     r.section(Band::PageHeader).height = 3000;
-    r.section(Band::PageHeader).items.push_back(
-        ::text("T", ItemKind::Label, text, 1000, 0, 4000, Qt::AlignRight));
+    r.section(Band::PageHeader).items.push_back(::text("T", ItemKind::Label, text, 1000, 0, 4000, Qt::AlignRight));
     const QString pdf = dir_.filePath(QStringLiteral("rtl.pdf"));
     QVERIFY(r.writePdf(pdf));
     const auto words = pdfWords(pdf);

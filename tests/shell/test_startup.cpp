@@ -13,9 +13,9 @@ using namespace tarvex;
 using fixture::BoxWatcher;
 
 namespace {
-const QString kOrdersColumns =
-    QStringLiteral("Number|LONG\nOrder_Date|DATE\nOpen_Close|BOOLEAN\nCustomerName|TEXT(50)\n"
-                   "CustomerAddress|TEXT(50)\nCustomerTel|TEXT(20)");
+const QString kOrdersColumns = QStringLiteral(
+    "Number|LONG\nOrder_Date|DATE\nOpen_Close|BOOLEAN\nCustomerName|TEXT(50)\n"
+    "CustomerAddress|TEXT(50)\nCustomerTel|TEXT(20)");
 
 QString columnsOf(const QString& db, const QString& table) {
   return fixture::query(db, QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(table));
@@ -32,7 +32,8 @@ class TestStartup : public QObject {
 
   void completeDatabaseOpensTheMainWindowAndChangesNothing() {
     QTemporaryDir dir;
-    const QString folder = fixture::makeProgramFolder(dir, "INSERT INTO Orders VALUES (1,'2026-01-02',0,'א',NULL,NULL);");
+    const QString folder =
+        fixture::makeProgramFolder(dir, "INSERT INTO Orders VALUES (1,'2026-01-02',0,'א',NULL,NULL);");
     const QString db = folder + "/Aluminium.mdb";
     const QString before = fixture::query(db, "SELECT sql FROM sqlite_master ORDER BY name");
     BoxWatcher boxes;
@@ -65,11 +66,11 @@ class TestStartup : public QObject {
 
   void partialOrdersTableGetsTheMissingColumnsAppended() {
     QTemporaryDir dir;
-    const QString folder = fixture::makeProgramFolder(
-        dir,
-        "DROP TABLE Orders; CREATE TABLE Orders (Number LONG, Order_Date DATE);"
-        "CREATE UNIQUE INDEX PrimaryKey ON Orders (Number);"
-        "INSERT INTO Orders VALUES (7, '2026-03-04');");
+    const QString folder =
+        fixture::makeProgramFolder(dir,
+                                   "DROP TABLE Orders; CREATE TABLE Orders (Number LONG, Order_Date DATE);"
+                                   "CREATE UNIQUE INDEX PrimaryKey ON Orders (Number);"
+                                   "INSERT INTO Orders VALUES (7, '2026-03-04');");
     BoxWatcher boxes;
     QVERIFY(startProgram(folder));
     QVERIFY(boxes.seen.isEmpty());

@@ -30,7 +30,7 @@ struct Ledger {
   std::map<std::string, std::pair<int, int>> added;  // marker -> order, line number
   std::map<int, std::set<std::string>> savedNames;   // order -> every name saved into it
   std::set<int> closed;
-  std::vector<std::string> errors;                   // "step number"
+  std::vector<std::string> errors;  // "step number"
 
   void read(const std::string& path) {
     std::ifstream in(path);

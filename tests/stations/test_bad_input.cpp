@@ -30,7 +30,8 @@ const char* const kSetup =
     "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES"
     " (1, 'סדרה 1', 120, 100, 'אור', 1, '2024-05-01');"
     "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H,"
-    " Nativ_Num, Kanaf_Num, Rem, Sign) VALUES ('סדרה 1', -0.5, -0.5, 2.5, -6.5, -15, -14.25, 1.5, -7, 2, 2, 'הערה', NULL),"
+    " Nativ_Num, Kanaf_Num, Rem, Sign) VALUES ('סדרה 1', -0.5, -0.5, 2.5, -6.5, -15, -14.25, 1.5, -7, 2, 2, 'הערה', "
+    "NULL),"
     " ('דלת', 0, 0, 3, -5, -10, -15, 1, -6, 1, 1, 'הערה', 'd2000');"
     "INSERT INTO MashkofKind (Name) VALUES ('רגיל'); INSERT INTO MashkofColor (Name) VALUES ('לבן');";
 
@@ -75,8 +76,8 @@ std::optional<QString> storedText(const QString& db, const QString& sql) {
   sqlite3_open_v2(db.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   std::optional<QString> out;
-  if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-      sqlite3_column_type(st, 0) != SQLITE_NULL)
+  if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
     out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   sqlite3_close(h);
@@ -189,7 +190,8 @@ class TestBadInput : public QObject {
     BoxWatcher boxes;
     for (int index = 0; index < 6; ++index) {
       for (const QString& bad : notNumbers()) {
-        for (int i = 0; i < 6; ++i) driver::control<QLineEdit>(picker, QStringLiteral("TextNum_%1").arg(i))->setText(good[i]);
+        for (int i = 0; i < 6; ++i)
+          driver::control<QLineEdit>(picker, QStringLiteral("TextNum_%1").arg(i))->setText(good[i]);
         driver::control<QLineEdit>(picker, QStringLiteral("TextNum_%1").arg(index))->setText(bad);
         boxes.seen.clear();
         QVERIFY(driver::click(picker, "CmdPic"));
@@ -199,7 +201,8 @@ class TestBadInput : public QObject {
         QVERIFY2(driver::control<QLabel>(driver::window("FrOrder"), "LabelSerial")->text().isEmpty(), qPrintable(what));
       }
     }
-    for (int i = 0; i < 6; ++i) driver::control<QLineEdit>(picker, QStringLiteral("TextNum_%1").arg(i))->setText(good[i]);
+    for (int i = 0; i < 6; ++i)
+      driver::control<QLineEdit>(picker, QStringLiteral("TextNum_%1").arg(i))->setText(good[i]);
     QVERIFY(driver::click(picker, "CmdPic"));
     QCOMPARE(driver::control<QLabel>(driver::window("FrOrder"), "LabelSerial")->text(), QStringLiteral("סדרה 1"));
   }
@@ -283,7 +286,7 @@ class TestBadInput : public QObject {
     QVERIFY(driver::press("ColorKind"));
     QWidget* editor = driver::window("FrColorKind");
     QVERIFY(editor);
-    const char* const tables[] = {"MashkofKind", "KanafKind",  "GlassKind",  "ReshetKind",
+    const char* const tables[] = {"MashkofKind",  "KanafKind",  "GlassKind",  "ReshetKind",
                                   "MashkofColor", "KanafColor", "GlassColor", "ReshetColor"};
     BoxWatcher boxes;
     for (int g = 0; g < 8; ++g) {
@@ -314,7 +317,8 @@ class TestBadInput : public QObject {
         }
         QTRY_VERIFY2(count(db, tables[g]) == before + 1, qPrintable(what));
         QVERIFY2(boxes.seen.isEmpty(), qPrintable(what + ": " + boxes.seen.value(0).text));
-        const auto stored = storedText(db, QStringLiteral("SELECT Name FROM %1 ORDER BY Code DESC LIMIT 1").arg(tables[g]));
+        const auto stored =
+            storedText(db, QStringLiteral("SELECT Name FROM %1 ORDER BY Code DESC LIMIT 1").arg(tables[g]));
         QVERIFY2(stored == c.text, qPrintable(what + " stored as " + stored.value_or("NULL")));
       }
     }

@@ -137,10 +137,14 @@ class TestFaults : public QObject {
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("orders pressed, file locked") << "lock" << "order" << 3261 << true;
-    QTest::newRow("line added, write-locked") << "write" << "add" << 3260 << false;
-    QTest::newRow("line added, file locked") << "lock" << "add" << 3261 << true;
-    QTest::newRow("order closed, write-locked") << "write" << "close" << 3260 << true;
+    QTest::newRow("orders pressed, file locked") << "lock"
+                                                 << "order" << 3261 << true;
+    QTest::newRow("line added, write-locked") << "write"
+                                              << "add" << 3260 << false;
+    QTest::newRow("line added, file locked") << "lock"
+                                             << "add" << 3261 << true;
+    QTest::newRow("order closed, write-locked") << "write"
+                                                << "close" << 3260 << true;
   }
   void lockedDuringAStep() {
     QFETCH(QString, lock);
@@ -207,8 +211,7 @@ class TestFaults : public QObject {
     if (!noMounts.isEmpty()) QSKIP(qPrintable(noMounts));
     const QString view = dir->path() + "/readonly";
     QVERIFY(QDir().mkdir(view));
-    if (!mount(folder, view, nullptr, MS_BIND) ||
-        !mount(QString(), view, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY))
+    if (!mount(folder, view, nullptr, MS_BIND) || !mount(QString(), view, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY))
       QSKIP("a read-only bind mount is refused here");
     const QString before = stored(db);
 
@@ -235,10 +238,14 @@ class TestFaults : public QObject {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("number");
-    QTest::newRow("missing, orders pressed") << "missing" << "order" << 3024;
-    QTest::newRow("missing, line added") << "missing" << "add" << 3024;
-    QTest::newRow("not a database, orders pressed") << "garbage" << "order" << 3343;
-    QTest::newRow("not a database, line added") << "garbage" << "add" << 3343;
+    QTest::newRow("missing, orders pressed") << "missing"
+                                             << "order" << 3024;
+    QTest::newRow("missing, line added") << "missing"
+                                         << "add" << 3024;
+    QTest::newRow("not a database, orders pressed") << "garbage"
+                                                    << "order" << 3343;
+    QTest::newRow("not a database, line added") << "garbage"
+                                                << "add" << 3343;
   }
   void fileGoneOrSpoiltWhileRunning() {
     QFETCH(QString, fault);

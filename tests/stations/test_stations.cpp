@@ -147,8 +147,8 @@ TEST_F(Stations, StationKilledInTheMiddleOfAWriteLosesNothingStored) {
   std::string sql = "INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (1, '2024-05-01', 0);";
   std::ofstream setup(logOf(0));
   for (int n = 1; n <= kLines; ++n) {
-    sql += "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (" +
-           std::to_string(n) + ", 'סדרה 1', " + std::to_string(n) + ".5, 100, 'אור', 1, '2024-05-01');";
+    sql += "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES (" + std::to_string(n) +
+           ", 'סדרה 1', " + std::to_string(n) + ".5, 100, 'אור', 1, '2024-05-01');";
     setup << "T " << n << ".5\nA " << n << ".5 1 " << n << "\n";
   }
   setup.close();
@@ -245,8 +245,8 @@ TEST_F(Stations, DiskFillingDuringAnAddRefusesItWholeAndKeepsTheRest) {
 // the next start takes order 1.
 TEST_F(Stations, StartUpCheckKilledLeavesNoHalfBuiltOrders) {
   std::mt19937 rng(11);
-  const std::vector<std::string> whole{"Number", "Order_Date", "Open_Close", "CustomerName", "CustomerAddress",
-                                       "CustomerTel"};
+  const std::vector<std::string> whole{"Number",       "Order_Date",      "Open_Close",
+                                       "CustomerName", "CustomerAddress", "CustomerTel"};
   for (int round = 1; round <= 12; ++round) {
     Station s({"check", file.path(), std::to_string(round), "0", logOf(round)});
     ASSERT_TRUE(s.started());

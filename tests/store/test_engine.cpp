@@ -30,9 +30,7 @@ std::string quoted(Database& db, const std::string& sql) { return db.scalar(sql)
 // Another station: a raw connection of its own on the same file.
 class Station {
  public:
-  explicit Station(const std::string& path) {
-    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-  }
+  explicit Station(const std::string& path) { sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
   ~Station() { sqlite3_close(db_); }
   int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
 
@@ -146,7 +144,8 @@ TEST(Engine, WriteConversions) {
     if (c.stored)
       EXPECT_EQ(quoted(*db, std::string("SELECT quote(") + c.column + ") FROM Conv"), c.stored);
     else  // the refused value left the column as a new row has it
-      EXPECT_EQ(quoted(*db, std::string("SELECT quote(") + c.column + ") FROM Conv"), c.column[0] == 'F' ? "0" : "NULL");
+      EXPECT_EQ(quoted(*db, std::string("SELECT quote(") + c.column + ") FROM Conv"),
+                c.column[0] == 'F' ? "0" : "NULL");
   }
 }
 
@@ -298,7 +297,7 @@ TEST(Engine, DeletedRowIdIsNeverGivenToANewRow) {
   other->addNew();         // ...and adds another
   other->setValue("Number", Value(3));
   other->update();
-  held->moveLast();        // A still has order 2 in its list and deletes it
+  held->moveLast();  // A still has order 2 in its list and deletes it
   EXPECT_EQ(errorOf([&] { held->value("Number"); }), err::RecordDeleted);
   EXPECT_EQ(errorOf([&] { held->deleteCurrent(); }), err::RecordDeleted);
   EXPECT_EQ(a->scalar("SELECT group_concat(Number) FROM Orders ORDER BY Number"), Value("1,3"));
@@ -343,8 +342,7 @@ TEST(Engine, RowAtLeavesTheCursorAndThePendingEditAlone) {
   rs->update();
   EXPECT_EQ(rs->valueAt(1, name), Value("pending"));
 
-  for (int bad : {-1, 3})
-    EXPECT_EQ(errorOf([&] { rs->rowAt(bad); }), err::InvalidArgument) << bad;
+  for (int bad : {-1, 3}) EXPECT_EQ(errorOf([&] { rs->rowAt(bad); }), err::InvalidArgument) << bad;
   EXPECT_EQ(errorOf([&] { rs->valueAt(0, 99); }), err::ItemNotFound);
 
   // The row deleted under the cursor is no longer counted; the later rows move up.
@@ -369,9 +367,26 @@ TEST(Engine, WritesReachTheChangeListener) {
   };
   auto setName = [](Recordset& rs, const char* v) { rs.setValue("CustomerName", v); };
   const std::vector<Case> cases = {
-      {"edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.update(); }, {"E 1 3 20"}},
-      {"edit with nothing set", [](Database&, Recordset& rs) { rs.edit(); rs.update(); }, {"E 1 3 20"}},
-      {"add", [](Database&, Recordset& rs) { rs.addNew(); rs.setValue("Number", 40); rs.update(); }, {"A 3 4 40"}},
+      {"edit",
+       [&](Database&, Recordset& rs) {
+         rs.edit();
+         setName(rs, "x");
+         rs.update();
+       },
+       {"E 1 3 20"}},
+      {"edit with nothing set",
+       [](Database&, Recordset& rs) {
+         rs.edit();
+         rs.update();
+       },
+       {"E 1 3 20"}},
+      {"add",
+       [](Database&, Recordset& rs) {
+         rs.addNew();
+         rs.setValue("Number", 40);
+         rs.update();
+       },
+       {"A 3 4 40"}},
       {"delete", [](Database&, Recordset& rs) { rs.deleteCurrent(); }, {"R 1 2"}},
       {"delete, then add",
        [](Database&, Recordset& rs) {
@@ -387,8 +402,19 @@ TEST(Engine, WritesReachTheChangeListener) {
          EXPECT_EQ(errorOf([&] { rs.deleteCurrent(); }), err::RecordDeleted);
        },
        {"R 1 2"}},
-      {"requery", [](Database& db, Recordset& rs) { addOrder(db, 5); rs.requery(); }, {"X -1 4"}},
-      {"cancelled edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.cancelUpdate(); }, {}},
+      {"requery",
+       [](Database& db, Recordset& rs) {
+         addOrder(db, 5);
+         rs.requery();
+       },
+       {"X -1 4"}},
+      {"cancelled edit",
+       [&](Database&, Recordset& rs) {
+         rs.edit();
+         setName(rs, "x");
+         rs.cancelUpdate();
+       },
+       {}},
       {"refused add",
        [](Database&, Recordset& rs) {
          rs.addNew();
@@ -476,8 +502,18 @@ TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
          rs->eof();
        },
        2},
-      {"the count and the first row", [&] { rs->recordCount(); rs->value("Num"); }, 300},
-      {"the last row", [&] { rs->moveLast(); rs->value("Num"); }, 300},
+      {"the count and the first row",
+       [&] {
+         rs->recordCount();
+         rs->value("Num");
+       },
+       300},
+      {"the last row",
+       [&] {
+         rs->moveLast();
+         rs->value("Num");
+       },
+       300},
       {"a seek on the key",
        [&] {
          rs = db->openTable("Serials");
@@ -520,14 +556,12 @@ TEST(Engine, LongListReadInParts) {
   };
   for (const Case& c : {Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num DESC", true},
                         Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Order_Num, Num asc", false},
-                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY abs(Num) DESC", true},
-                        Case{"", false}}) {
+                        Case{"SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY abs(Num) DESC", true}, Case{"", false}}) {
     SCOPED_TRACE(c.sql);
     auto rs = *c.sql ? db->openDynaset(c.sql) : db->openTable("Cuts");
     const int num = rs->fieldIndex("Num");
     auto expected = [&](int p) { return c.descending ? 1000 - p : p + 1; };
-    for (int p : {999, 0, 255, 256, 511, 700, 257, 767, 768})
-      EXPECT_EQ(rs->valueAt(p, num).toInt(), expected(p)) << p;
+    for (int p : {999, 0, 255, 256, 511, 700, 257, 767, 768}) EXPECT_EQ(rs->valueAt(p, num).toInt(), expected(p)) << p;
     rs->moveLast();
     rs->movePrevious();
     EXPECT_EQ(rs->value("Num"), Value(expected(998)));
@@ -640,8 +674,7 @@ TEST(Engine, EditUpdateAndCancel) {
   rs->update();
   EXPECT_FALSE(rs->editing());
   EXPECT_EQ(rs->value("Open_Close"), Value(true));
-  EXPECT_EQ(quoted(*db, "SELECT group_concat(quote(Open_Close) || quote(CustomerName)) FROM Orders"),
-            "NULLNULL,1NULL");
+  EXPECT_EQ(quoted(*db, "SELECT group_concat(quote(Open_Close) || quote(CustomerName)) FROM Orders"), "NULLNULL,1NULL");
 
   // A row deleted by another station between Edit and Update.
   rs->edit();
@@ -709,8 +742,8 @@ TEST(Engine, DynasetOrderWhereAndColumns) {
   TestDb t;
   auto db = Database::open(t.path());
   // Lines of order 5 with equal dates keep the order in which they were added.
-  const char* rows[][2] = {{"1", "2024-01-02"}, {"2", "2024-01-01"}, {"3", "2024-01-02"},
-                           {"4", "2024-01-01"}, {"5", "2024-01-02"}};
+  const char* rows[][2] = {
+      {"1", "2024-01-02"}, {"2", "2024-01-01"}, {"3", "2024-01-02"}, {"4", "2024-01-01"}, {"5", "2024-01-02"}};
   for (auto& r : rows)
     db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (?, 5, ?)", {Value(r[0]), Value(r[1])});
   db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (9, 6, '2023-01-01')");
@@ -903,7 +936,7 @@ TEST_F(OpenErrors, NumbersNameTheFile) {
       {t.dir() + "/no/such/folder.mdb", err::InvalidPath},
       {"", err::InvalidPath},
       {t.path() + "/inside.mdb", err::InvalidPath},  // a file used as a folder
-      {t.dir(), err::InvalidPath},                    // a folder given as the file
+      {t.dir(), err::InvalidPath},                   // a folder given as the file
       {t.dir() + "/junk.mdb", err::NotADatabase},
   };
   for (const auto& c : cases) {

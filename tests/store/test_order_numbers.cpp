@@ -25,10 +25,10 @@ std::string ordersOf(Database& db) {
 struct RuleCase {
   const char* name;
   const char* sql;
-  int chosen;           // CurOrderNum after the rule
+  int chosen;  // CurOrderNum after the rule
   bool created;
-  const char* after;    // Orders afterwards
-  bool nextRefused;     // the new-order step refuses (newest open)
+  const char* after;  // Orders afterwards
+  bool nextRefused;   // the new-order step refuses (newest open)
 };
 
 const RuleCase kCases[] = {
@@ -107,8 +107,14 @@ TEST(OrderNumbers, NumbersOutsideTheRangeAreRefusedNeverCut) {
     Value stored;
     std::optional<std::int16_t> carried;
   } cases[] = {
-      {Value(1), 1},          {Value(32767), 32767},   {Value(40000), std::nullopt}, {Value(-25536), std::nullopt},
-      {Value(0), std::nullopt}, {Value(), std::nullopt}, {Value(7.0), 7},            {Value(7.5), std::nullopt},
+      {Value(1), 1},
+      {Value(32767), 32767},
+      {Value(40000), std::nullopt},
+      {Value(-25536), std::nullopt},
+      {Value(0), std::nullopt},
+      {Value(), std::nullopt},
+      {Value(7.0), 7},
+      {Value(7.5), std::nullopt},
       {Value("7"), std::nullopt},
   };
   for (const auto& c : cases) {

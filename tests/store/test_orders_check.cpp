@@ -12,8 +12,8 @@ using namespace tarvex::store;
 
 namespace {
 
-const std::vector<std::string> kWhole{"Number", "Order_Date", "Open_Close", "CustomerName", "CustomerAddress",
-                                      "CustomerTel"};
+const std::vector<std::string> kWhole{"Number",       "Order_Date",      "Open_Close",
+                                      "CustomerName", "CustomerAddress", "CustomerTel"};
 
 struct Reported {
   std::vector<int> numbers;
@@ -62,10 +62,10 @@ TEST_P(OrdersCheckCompletes, TheTableEndsWholeWithItsUniqueIndexAndTakesAnOrder)
 INSTANTIATE_TEST_SUITE_P(
     Tables, OrdersCheckCompletes,
     ::testing::Values(
-        HalfBuilt{"Missing", ""},
-        HalfBuilt{"OnlyTheTemporaryColumn", "CREATE TABLE Orders (SAMPLE TEXT(255));"},
-        HalfBuilt{"TemporaryColumnAndSomeColumns",
-                  "CREATE TABLE Orders (SAMPLE TEXT(255), Number LONG, Order_Date DATE, Open_Close BOOLEAN DEFAULT 0);"},
+        HalfBuilt{"Missing", ""}, HalfBuilt{"OnlyTheTemporaryColumn", "CREATE TABLE Orders (SAMPLE TEXT(255));"},
+        HalfBuilt{
+            "TemporaryColumnAndSomeColumns",
+            "CREATE TABLE Orders (SAMPLE TEXT(255), Number LONG, Order_Date DATE, Open_Close BOOLEAN DEFAULT 0);"},
         HalfBuilt{"AllColumnsAndTheTemporaryOne",
                   "CREATE TABLE Orders (SAMPLE TEXT(255), Number LONG, Order_Date DATE, Open_Close BOOLEAN DEFAULT 0,"
                   " CustomerName TEXT(50), CustomerAddress TEXT(50), CustomerTel TEXT(20));"},
@@ -113,11 +113,11 @@ TEST_P(OrdersCheckRefuses, NotADatabaseOfThisProgramAndNothingWritten) {
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OrdersCheckRefuses,
-    ::testing::Values(Foreign{"EmptyFile", nullptr},
-                      Foreign{"AnotherProgramsDatabase", "CREATE TABLE Customers (Id INTEGER, Name TEXT);"},
-                      Foreign{"OnlyOrders", "CREATE TABLE Orders (Number LONG);"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OrdersCheckRefuses,
+                         ::testing::Values(Foreign{"EmptyFile", nullptr},
+                                           Foreign{"AnotherProgramsDatabase",
+                                                   "CREATE TABLE Customers (Id INTEGER, Name TEXT);"},
+                                           Foreign{"OnlyOrders", "CREATE TABLE Orders (Number LONG);"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

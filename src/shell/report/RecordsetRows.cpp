@@ -9,20 +9,15 @@ namespace tarvex::report {
 QVariant toVariant(const store::Value& v) {
   using K = store::Value::Kind;
   switch (v.kind()) {
-    case K::Null:
-      return {};
-    case K::Int:
-      return QVariant(qlonglong(v.toInt()));
-    case K::Double:
-      return QVariant(v.toDouble());
-    case K::Bool:
-      return QVariant(v.toBool());
+    case K::Null: return {};
+    case K::Int: return QVariant(qlonglong(v.toInt()));
+    case K::Double: return QVariant(v.toDouble());
+    case K::Bool: return QVariant(v.toBool());
     case K::Date: {
       const auto d = v.toDate();
       return d ? QVariant(QDate(d->year, d->month, d->day)) : QVariant();
     }
-    case K::Text:
-      return QVariant(QString::fromStdString(v.toText()));
+    case K::Text: return QVariant(QString::fromStdString(v.toText()));
   }
   return {};
 }

@@ -1,8 +1,5 @@
 #include "shell/report/Report.h"
 
-#include "shell/ShortDate.h"
-#include "shell/report/TextFit.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -16,13 +13,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "shell/ShortDate.h"
+#include "shell/report/TextFit.h"
+
 namespace tarvex::report {
 
 namespace {
 
 constexpr int kTwipsPerPoint = 20;
-constexpr int kLinePen = 15;  // one screen pixel at 96 dpi
-constexpr int kBoxInset = 30; // keeps a boxed text off its frame
+constexpr int kLinePen = 15;   // one screen pixel at 96 dpi
+constexpr int kBoxInset = 30;  // keeps a boxed text off its frame
 
 // A4 in points.
 constexpr double kA4WidthPt = 595.2756;
@@ -70,14 +70,10 @@ QString generalText(const QVariant& v) {
       if (d == 0) return QStringLiteral("0");  // never "-0"
       return QString::number(d, 'g', 15);
     }
-    case QMetaType::Bool:
-      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-      return shortDateText(v.toDate());
-    case QMetaType::QDateTime:
-      return shortDateText(v.toDateTime().date());
-    default:
-      return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return shortDateText(v.toDate());
+    case QMetaType::QDateTime: return shortDateText(v.toDateTime().date());
+    default: return v.toString();
   }
 }
 
@@ -89,9 +85,7 @@ Item* Section::item(const QString& itemName) {
   return nullptr;
 }
 
-const Item* Section::item(const QString& itemName) const {
-  return const_cast<Section*>(this)->item(itemName);
-}
+const Item* Section::item(const QString& itemName) const { return const_cast<Section*>(this)->item(itemName); }
 
 // The pages as laid out: which band stands where, and the text of every field of every row.
 struct Report::Layout {
@@ -104,7 +98,7 @@ struct Report::Layout {
   std::vector<std::vector<QString>> fieldTexts;  // [row][item index in the detail section]
   int pageHeight = -1;                           // printable height laid out for, twips
   std::vector<std::vector<Placed>> pages;
-  std::vector<QFont> fonts[5];                   // [band][item index]
+  std::vector<QFont> fonts[5];  // [band][item index]
 };
 
 Report::Report() : layout_(std::make_unique<Layout>()) {
@@ -257,7 +251,8 @@ void Report::paintPage(QPainter& p, int page, double unitsPerTwipX, double units
 void Report::paintLaidOut(QPainter& p, const Mapping& m, int page) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const auto& placed : layout_->pages[page]) paintSection(p, m, section(placed.band), placed.top, placed.row, page);
+  for (const auto& placed : layout_->pages[page])
+    paintSection(p, m, section(placed.band), placed.top, placed.row, page);
 }
 
 bool Report::writePdf(const QString& path) {

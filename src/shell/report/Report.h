@@ -64,14 +64,14 @@ struct Font {
 struct Item {
   QString name;
   ItemKind kind = ItemKind::Label;
-  QString caption;  // a label's text
-  QString field;    // a field's column
+  QString caption;                               // a label's text
+  QString field;                                 // a field's column
   int left = 0, top = 0, width = 0, height = 0;  // twips; a line runs from (left, top) by (width, height)
-  Qt::Alignment alignment = Qt::AlignLeft;        // left, right or centre inside the frame
+  Qt::Alignment alignment = Qt::AlignLeft;       // left, right or centre inside the frame
   Font font;
   bool boxed = false;  // drawn with a frame around it
   Special special = Special::None;
-  QImage picture;      // a picture item's content; null = empty area
+  QImage picture;  // a picture item's content; null = empty area
 };
 
 struct Section {

@@ -34,9 +34,7 @@ QSizeF ReportView::pageSize() const {
   return report_->pageLayout().fullRect(QPageLayout::Point).size() * kTwipsPerPoint * pixelsPerTwip();
 }
 
-int ReportView::pageTop(int page) const {
-  return kGap + int(std::lround(page * (pageSize().height() + kGap)));
-}
+int ReportView::pageTop(int page) const { return kGap + int(std::lround(page * (pageSize().height() + kGap))); }
 
 void ReportView::updatePreview() {
   pages_ = report_->pageCount();

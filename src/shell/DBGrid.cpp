@@ -344,7 +344,7 @@ void DBGrid::Private::GridView::mousePressEvent(QMouseEvent* e) {
   QTableView::mousePressEvent(e);
 }
 
-DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
+DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
   d->q = this;
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
@@ -357,7 +357,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(new Private) {
   lay->addWidget(d->title);
 
   d->model = new DBGridModel(this);
-  d->gridView = new Private::GridView(this, d);
+  d->gridView = new Private::GridView(this, d.get());
   d->view = d->gridView;
   d->view->setModel(d->model);
   d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -406,9 +406,9 @@ DBGrid::~DBGrid() {
   d->model->dropPending();
   QObject::disconnect(d->view->selectionModel(), nullptr, this, nullptr);
   if (d->source) d->source->disconnect(this);
+  // The view goes before the model it shows.
   delete d->view;
   delete d->model;
-  delete d;
 }
 
 void DBGrid::setDataSource(DataSource* source) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QTableView;
 class QLabel;
@@ -60,7 +61,7 @@ class DBGrid : public QWidget {
 
  private:
   class Private;
-  Private* d;
+  std::unique_ptr<Private> d;
 };
 
 }  // namespace tarvex

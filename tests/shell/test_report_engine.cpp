@@ -216,7 +216,8 @@ class TestReportEngine : public QObject {
     wideOpen.section(Band::PageHeader).items.push_back(text("K", ItemKind::Label, kept.text, 0, 0, 9000));
     const QString reference = dir_.filePath(QStringLiteral("reference.pdf"));
     QVERIFY(wideOpen.writePdf(reference));
-    const PdfWord* natural = find(pdfWords(reference), kept.text);
+    const auto referenceWords = pdfWords(reference);
+    const PdfWord* natural = find(referenceWords, kept.text);
     QVERIFY(natural);
     QVERIFY2(kept.box.width() >= 0.79 * natural->box.width(),
              qPrintable(QStringLiteral("%1 of %2").arg(kept.box.width()).arg(natural->box.width())));

@@ -136,11 +136,13 @@ class TestColourKindEditor : public QObject {
   }
 
   void nameBeingTypedIsKeptOnClosing_data() {
+    // clang-format off
     QTest::addColumn<bool>("inMainWindow");
     QTest::addColumn<bool>("byCloseBox");
     QTest::newRow("סיים") << true << false;
     QTest::newRow("close box of the child window") << true << true;
     QTest::newRow("close box, no main window") << false << true;
+    // clang-format on
   }
 
   void nameBeingTypedIsKeptOnClosing() {

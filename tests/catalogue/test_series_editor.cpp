@@ -112,6 +112,7 @@ class TestSeriesEditor : public QObject {
   void cleanup() { testkit::closeAll(fresh_); }
 
   void amountStoredAndShownAgain_data() {
+    // clang-format off
     QTest::addColumn<QString>("sign");
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QString>("hundredths");
@@ -119,21 +120,10 @@ class TestSeriesEditor : public QObject {
     QTest::addColumn<QString>("shownSign");
     QTest::addColumn<QString>("shownWhole");
     QTest::addColumn<QString>("shownHundredths");
-    QTest::newRow("-3.50") << "-"
-                           << "3"
-                           << "50" << -3.5 << "-"
-                           << "3"
-                           << "50";
-    QTest::newRow("+12.5 as tenths") << "+"
-                                     << "12"
-                                     << "5" << 12.5 << "+"
-                                     << "12"
-                                     << "50";
-    QTest::newRow("+0.00 shows minus") << "+"
-                                       << "0"
-                                       << "00" << 0.0 << "-"
-                                       << "0"
-                                       << "00";
+    QTest::newRow("-3.50") << "-" << "3" << "50" << -3.5 << "-" << "3" << "50";
+    QTest::newRow("+12.5 as tenths") << "+" << "12" << "5" << 12.5 << "+" << "12" << "50";
+    QTest::newRow("+0.00 shows minus") << "+" << "0" << "00" << 0.0 << "-" << "0" << "00";
+    // clang-format on
   }
 
   void amountStoredAndShownAgain() {
@@ -265,24 +255,22 @@ class TestSeriesEditor : public QObject {
   }
 
   void writingRefused_data() {
+    // clang-format off
     QTest::addColumn<bool>("editing");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString notNumber =
-        QStringLiteral("ההורדה של הכנף מהגובה אינה מספר.\nיש להקליד בה סימן (+ או -) וספרות בלבד.");
+    const QString notNumber = QStringLiteral("ההורדה של הכנף מהגובה אינה מספר.\nיש להקליד בה סימן (+ או -) וספרות בלבד.");
     const QString tooLong = QStringLiteral("שם הסדרה ארוך מדי.\nשם סדרה יכול להכיל עד 50 תווים.");
     const QString longName = QString(51, QChar(0x05D0));
     for (bool editing : {false, true}) {
       const char* mode = editing ? "save" : "add";
-      QTest::addRow("%s: letters in a whole box", mode) << editing << "TextNum_6"
-                                                        << "3a" << notNumber;
-      QTest::addRow("%s: empty hundredths", mode) << editing << "TextNum_7"
-                                                  << "" << notNumber;
-      QTest::addRow("%s: a sign that is no sign", mode) << editing << "TextSign_3"
-                                                        << "*" << notNumber;
+      QTest::addRow("%s: letters in a whole box", mode) << editing << "TextNum_6" << "3a" << notNumber;
+      QTest::addRow("%s: empty hundredths", mode) << editing << "TextNum_7" << "" << notNumber;
+      QTest::addRow("%s: a sign that is no sign", mode) << editing << "TextSign_3" << "*" << notNumber;
       QTest::addRow("%s: name of 51 letters", mode) << editing << "TextName" << longName << tooLong;
     }
+    // clang-format on
   }
 
   void writingRefused() {

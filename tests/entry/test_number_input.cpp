@@ -78,6 +78,7 @@ class TestNumberInput : public QObject {
   }
 
   void keysMoveAlongTabOrderAndSelect_data() {
+    // clang-format off
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -88,6 +89,7 @@ class TestNumberInput : public QObject {
     QTest::newRow("up: height whole back to width hundredths") << 2 << int(Qt::Key_Up) << 0 << 1;
     QTest::newRow("up from width whole to the sign box") << 0 << int(Qt::Key_Up) << 0 << -1;
     QTest::newRow("enter from the last box to the button") << 5 << int(Qt::Key_Return) << 0 << -2;
+    // clang-format on
   }
 
   void keysMoveAlongTabOrderAndSelect() {
@@ -142,32 +144,23 @@ class TestNumberInput : public QObject {
   }
 
   void leavingRefillsTheBox_data() {
+    // clang-format off
     QTest::addColumn<EntryKind>("kind");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("order: empty whole") << EntryKind::OrderWindow << 2 << ""
-                                        << "0";
-    QTest::newRow("order: empty hundredths") << EntryKind::OrderWindow << 3 << ""
-                                             << "00";
-    QTest::newRow("order: single hundredth is tenths") << EntryKind::OrderWindow << 1 << "7"
-                                                       << "70";
-    QTest::newRow("order: single whole digit stays") << EntryKind::OrderWindow << 0 << "7"
-                                                     << "7";
-    QTest::newRow("order: two hundredths stay") << EntryKind::OrderWindow << 5 << "07"
-                                                << "07";
-    QTest::newRow("order: letter is padded too") << EntryKind::OrderWindow << 1 << "a"
-                                                 << "a0";
-    QTest::newRow("picker: empty whole") << EntryKind::SeriesPicker << 4 << ""
-                                         << "0";
-    QTest::newRow("picker: empty hundredths") << EntryKind::SeriesPicker << 1 << ""
-                                              << "00";
-    QTest::newRow("picker: single hundredth stays") << EntryKind::SeriesPicker << 1 << "7"
-                                                    << "7";
-    QTest::newRow("editor: empty hundredths") << EntryKind::SeriesEditor << 3 << ""
-                                              << "00";
-    QTest::newRow("editor: single hundredth stays") << EntryKind::SeriesEditor << 3 << "7"
-                                                    << "7";
+    QTest::newRow("order: empty whole") << EntryKind::OrderWindow << 2 << "" << "0";
+    QTest::newRow("order: empty hundredths") << EntryKind::OrderWindow << 3 << "" << "00";
+    QTest::newRow("order: single hundredth is tenths") << EntryKind::OrderWindow << 1 << "7" << "70";
+    QTest::newRow("order: single whole digit stays") << EntryKind::OrderWindow << 0 << "7" << "7";
+    QTest::newRow("order: two hundredths stay") << EntryKind::OrderWindow << 5 << "07" << "07";
+    QTest::newRow("order: letter is padded too") << EntryKind::OrderWindow << 1 << "a" << "a0";
+    QTest::newRow("picker: empty whole") << EntryKind::SeriesPicker << 4 << "" << "0";
+    QTest::newRow("picker: empty hundredths") << EntryKind::SeriesPicker << 1 << "" << "00";
+    QTest::newRow("picker: single hundredth stays") << EntryKind::SeriesPicker << 1 << "7" << "7";
+    QTest::newRow("editor: empty hundredths") << EntryKind::SeriesEditor << 3 << "" << "00";
+    QTest::newRow("editor: single hundredth stays") << EntryKind::SeriesEditor << 3 << "7" << "7";
+    // clang-format on
   }
 
   void leavingRefillsTheBox() {
@@ -200,6 +193,7 @@ class TestNumberInput : public QObject {
   }
 
   void signBoxFiltersKeys_data() {
+    // clang-format off
     QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<int>("key");
@@ -209,8 +203,8 @@ class TestNumberInput : public QObject {
     QTest::newRow("main minus") << "+" << true << int(Qt::Key_Minus) << 0 << "-";
     QTest::newRow("keypad minus") << "+" << true << int(Qt::Key_Minus) << keypad << "-";
     QTest::newRow("keypad plus") << "-" << true << int(Qt::Key_Plus) << keypad << "+";
-    QTest::newRow("main plus needs shift: refused")
-        << "-" << true << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << "-";
+    QTest::newRow("main plus needs shift: refused") << "-" << true << int(Qt::Key_Plus) << int(Qt::ShiftModifier)
+                                                    << "-";
     QTest::newRow("digit refused") << "-" << true << int(Qt::Key_5) << 0 << "-";
     QTest::newRow("keypad digit refused") << "-" << true << int(Qt::Key_5) << keypad << "-";
     QTest::newRow("letter refused") << "+" << true << int(Qt::Key_A) << 0 << "+";
@@ -223,6 +217,7 @@ class TestNumberInput : public QObject {
     QTest::newRow("shift+keypad plus refused") << "-" << true << int(Qt::Key_Plus) << (shift | keypad) << "-";
     QTest::newRow("shift+backspace refused") << "-" << false << int(Qt::Key_Backspace) << shift << "-";
     QTest::newRow("shift+delete refused") << "-" << true << int(Qt::Key_Delete) << shift << "-";
+    // clang-format on
   }
 
   void signBoxFiltersKeys() {

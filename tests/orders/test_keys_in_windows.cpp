@@ -79,47 +79,22 @@ class TestKeysInWindows : public QObject {
   // does, so typing replaces the text: "90" into "0" is 90, not 900, and
   // "180" is 180, not "018" with its last digit lost to the length limit.
   void clickIntoNumberBoxThenTypingReplacesIt_data() {
+    // clang-format off
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("from");  // the box that has the focus before the click
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("order: width 90") << "FrOrder"
-                                     << "TextNum_2"
-                                     << "TextNum_0"
-                                     << "90";
-    QTest::newRow("order: width 180") << "FrOrder"
-                                      << "TextNum_2"
-                                      << "TextNum_0"
-                                      << "180";
+    QTest::newRow("order: width 90") << "FrOrder" << "TextNum_2" << "TextNum_0" << "90";
+    QTest::newRow("order: width 180") << "FrOrder" << "TextNum_2" << "TextNum_0" << "180";
     // The width box has the focus when the window opens; a click into it still selects.
-    QTest::newRow("order: width, focused already") << "FrOrder"
-                                                   << "TextNum_0"
-                                                   << "TextNum_0"
-                                                   << "180";
-    QTest::newRow("series editor: focused already") << "FrSerials"
-                                                    << "TextNum_2"
-                                                    << "TextNum_2"
-                                                    << "90";
-    QTest::newRow("order: height hundredths") << "FrOrder"
-                                              << "TextNum_0"
-                                              << "TextNum_3"
-                                              << "5";
-    QTest::newRow("picker: width deduction") << "FormSelectSerial"
-                                             << "TextNum_2"
-                                             << "TextNum_0"
-                                             << "180";
-    QTest::newRow("picker: slat thickness") << "FormSelectSerial"
-                                            << "TextNum_0"
-                                            << "TextNum_4"
-                                            << "90";
-    QTest::newRow("series editor: frame height") << "FrSerials"
-                                                 << "TextNum_0"
-                                                 << "TextNum_2"
-                                                 << "180";
-    QTest::newRow("series editor: hundredths") << "FrSerials"
-                                               << "TextNum_0"
-                                               << "TextNum_15"
-                                               << "75";
+    QTest::newRow("order: width, focused already") << "FrOrder" << "TextNum_0" << "TextNum_0" << "180";
+    QTest::newRow("series editor: focused already") << "FrSerials" << "TextNum_2" << "TextNum_2" << "90";
+    QTest::newRow("order: height hundredths") << "FrOrder" << "TextNum_0" << "TextNum_3" << "5";
+    QTest::newRow("picker: width deduction") << "FormSelectSerial" << "TextNum_2" << "TextNum_0" << "180";
+    QTest::newRow("picker: slat thickness") << "FormSelectSerial" << "TextNum_0" << "TextNum_4" << "90";
+    QTest::newRow("series editor: frame height") << "FrSerials" << "TextNum_0" << "TextNum_2" << "180";
+    QTest::newRow("series editor: hundredths") << "FrSerials" << "TextNum_0" << "TextNum_15" << "75";
+    // clang-format on
   }
 
   void clickIntoNumberBoxThenTypingReplacesIt() {
@@ -150,6 +125,7 @@ class TestKeysInWindows : public QObject {
   // The series editor's sign boxes take "-" from either keyboard and "+" from
   // the keypad only; with Shift held no key types, so Shift+minus gives no "_".
   void seriesEditorSignBoxesTakeOnlyTheirKeys_data() {
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -160,6 +136,7 @@ class TestKeysInWindows : public QObject {
     QTest::newRow("screen height: keypad plus") << "TextSign_7" << int(Qt::Key_Plus) << keypad << "+";
     QTest::newRow("screen height: main plus") << "TextSign_7" << int(Qt::Key_Plus) << shift << "+";
     QTest::newRow("sash width: shift+keypad minus") << "TextSign_2" << int(Qt::Key_Minus) << (shift | keypad) << "+";
+    // clang-format on
   }
 
   void seriesEditorSignBoxesTakeOnlyTheirKeys() {
@@ -183,20 +160,16 @@ class TestKeysInWindows : public QObject {
 
   // Enter on a command button that has the focus presses it, as Space does.
   void enterPressesFocusedButton_data() {
+    // clang-format off
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QTest::newRow("order window: סיום") << "FrOrder"
-                                        << "Command2";
-    QTest::newRow("series editor: סיים") << "FrSerials"
-                                         << "CmdEnd";
-    QTest::newRow("kinds and colours: סיים") << "FrColorKind"
-                                             << "CmdEnd";
-    QTest::newRow("series picker: סגור") << "FormSelectSerial"
-                                         << "CmdClose";
-    QTest::newRow("line preview: סגור") << "FormView"
-                                        << "CmdClose";
-    QTest::newRow("order search: סגור") << "FormFindOrder"
-                                        << "CmdClose";
+    QTest::newRow("order window: סיום") << "FrOrder" << "Command2";
+    QTest::newRow("series editor: סיים") << "FrSerials" << "CmdEnd";
+    QTest::newRow("kinds and colours: סיים") << "FrColorKind" << "CmdEnd";
+    QTest::newRow("series picker: סגור") << "FormSelectSerial" << "CmdClose";
+    QTest::newRow("line preview: סגור") << "FormView" << "CmdClose";
+    QTest::newRow("order search: סגור") << "FormFindOrder" << "CmdClose";
+    // clang-format on
   }
 
   void enterPressesFocusedButton() {
@@ -241,6 +214,7 @@ class TestKeysInWindows : public QObject {
   // title bar, and the dialogs centred on the screen less a panel. Every
   // window's controls fit without being squeezed below what they need.
   void everyWindowFitsSmallScreen_data() {
+    // clang-format off
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("child");
     QTest::newRow("order window") << "FrOrder" << true;
@@ -249,6 +223,7 @@ class TestKeysInWindows : public QObject {
     QTest::newRow("series picker") << "FormSelectSerial" << false;
     QTest::newRow("line preview") << "FormView" << false;
     QTest::newRow("order search") << "FormFindOrder" << false;
+    // clang-format on
   }
 
   void everyWindowFitsSmallScreen() {

@@ -184,6 +184,7 @@ class TestOrderReport : public QObject {
   // The logo fills its area in proportion on every page; a missing file or a
   // file that is no picture leaves the area empty.
   void logo_data() {
+    // clang-format off
     QTest::addColumn<QString>("logo");
     QTest::addColumn<bool>("printed");
     const QString notPicture = dir_.filePath(QStringLiteral("NotAPicture.jpg"));
@@ -194,6 +195,7 @@ class TestOrderReport : public QObject {
     QTest::newRow("picture") << makeLogo(dir_.path()) << true;
     QTest::newRow("missing") << dir_.filePath(QStringLiteral("nothing/Logo.jpg")) << false;
     QTest::newRow("not a picture") << notPicture << false;
+    // clang-format on
   }
   void logo() {
     QFETCH(QString, logo);

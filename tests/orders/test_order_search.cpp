@@ -160,14 +160,17 @@ class TestOrderSearch : public QObject {
   }
 
   void linesFollowTheOrdersList_data() {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("click on order 5") << "click 4" << 5 << QStringList{"קליל 7000", "דלת 2000"};
-    QTest::newRow("quick moves end on order 3, by day") << "quick" << 3 << QStringList{"ראשון", "שני", "שלישי"};
+    QTest::newRow("quick moves end on order 3, by day")
+        << "quick" << 3 << QStringList{"ראשון", "שני", "שלישי"};
     QTest::newRow("bar: previous") << "previous" << 11 << QStringList{};
     QTest::newRow("bar: first") << "first" << 1 << QStringList{};
     QTest::newRow("order without lines") << "click 6" << 7 << QStringList{};
+    // clang-format on
   }
 
   void linesFollowTheOrdersList() {
@@ -199,9 +202,11 @@ class TestOrderSearch : public QObject {
   }
 
   void loadingReplacesTheOrderWindowAndWritesNothing_data() {
+    // clang-format off
     QTest::addColumn<bool>("doubleClick");
     QTest::newRow("טען הזמנה") << false;
     QTest::newRow("double-click") << true;
+    // clang-format on
   }
 
   void loadingReplacesTheOrderWindowAndWritesNothing() {
@@ -256,9 +261,11 @@ class TestOrderSearch : public QObject {
   }
 
   void closingChangesNothing_data() {
+    // clang-format off
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("סגור") << false;
     QTest::newRow("close box") << true;
+    // clang-format on
   }
 
   void closingChangesNothing() {
@@ -302,15 +309,16 @@ class TestOrderSearch : public QObject {
   // Numbers the program cannot carry, in a spoilt or foreign table: listed, their
   // lines shown by number, but loading one is refused with one message, nothing changes.
   void orderNumbersOutsideTheRangeRefused_data() {
+    // clang-format off
     QTest::addColumn<QString>("number");  // as stored
     QTest::addColumn<int>("row");         // where the list shows it
     QTest::addColumn<QString>("text");
     const QString range = QStringLiteral("\nהתוכנה מטפלת רק בהזמנות שמספרן בין 1 ל-32767.");
-    QTest::newRow("above 32767") << "40000" << 12
-                                 << QStringLiteral("מספר ההזמנה 40000 בטבלת ההזמנות אינו תקין.") + range;
+    QTest::newRow("above 32767") << "40000" << 12 << QStringLiteral("מספר ההזמנה 40000 בטבלת ההזמנות אינו תקין.") + range;
     QTest::newRow("none") << "NULL" << 0 << QStringLiteral("בטבלת ההזמנות יש הזמנה ללא מספר.") + range;
     QTest::newRow("zero") << "0" << 0 << QStringLiteral("מספר ההזמנה 0 בטבלת ההזמנות אינו תקין.") + range;
     QTest::newRow("negative") << "-3" << 0 << QStringLiteral("מספר ההזמנה -3 בטבלת ההזמנות אינו תקין.") + range;
+    // clang-format on
   }
   void orderNumbersOutsideTheRangeRefused() {
     QFETCH(QString, number);

@@ -246,19 +246,16 @@ class TestOrderWindow : public QObject {
   }
 
   void leavingANumberBox_data() {
+    // clang-format off
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("hundredths single digit") << 1 << "5"
-                                             << "50";
-    QTest::newRow("hundredths two digits") << 1 << "05"
-                                           << "05";
-    QTest::newRow("hundredths empty") << 3 << ""
-                                      << "00";
-    QTest::newRow("whole single digit") << 0 << "5"
-                                        << "5";
-    QTest::newRow("whole empty") << 2 << ""
-                                 << "0";
+    QTest::newRow("hundredths single digit") << 1 << "5" << "50";
+    QTest::newRow("hundredths two digits") << 1 << "05" << "05";
+    QTest::newRow("hundredths empty") << 3 << "" << "00";
+    QTest::newRow("whole single digit") << 0 << "5" << "5";
+    QTest::newRow("whole empty") << 2 << "" << "0";
+    // clang-format on
   }
   void leavingANumberBox() {
     QFETCH(int, box);
@@ -355,6 +352,7 @@ class TestOrderWindow : public QObject {
   }
 
   void addRefusals_data() {
+    // clang-format off
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("widthHundredths");
     QTest::addColumn<QString>("height");
@@ -365,26 +363,15 @@ class TestOrderWindow : public QObject {
     const QString zero = QStringLiteral("ערך נומרי 0 !");
     const QString noSeries = QStringLiteral("לא בחרת שום סדרה, לחץ על 'בחר סדרה' ");
     const QString pickTitle = QStringLiteral("בחירת סדרה");
-    QTest::newRow("width 0.50") << "0"
-                                << "50"
-                                << "100" << true << zero << programTitle() << 0;
-    QTest::newRow("both zero") << "0"
-                               << "00"
-                               << "0" << true << zero << programTitle() << 0;
-    QTest::newRow("height 0.75") << "120"
-                                 << "00"
-                                 << "0" << true << zero << programTitle() << 2;
-    QTest::newRow("no series") << "120"
-                               << "00"
-                               << "100" << false << noSeries << pickTitle << -1;
-    QTest::newRow("zero and no series") << "0"
-                                        << "00"
-                                        << "100" << false << zero << programTitle() << 0;
-    QTest::newRow("width not a number") << "12a"
-                                        << "00"
-                                        << "100" << true
+    QTest::newRow("width 0.50") << "0" << "50" << "100" << true << zero << programTitle() << 0;
+    QTest::newRow("both zero") << "0" << "00" << "0" << true << zero << programTitle() << 0;
+    QTest::newRow("height 0.75") << "120" << "00" << "0" << true << zero << programTitle() << 2;
+    QTest::newRow("no series") << "120" << "00" << "100" << false << noSeries << pickTitle << -1;
+    QTest::newRow("zero and no series") << "0" << "00" << "100" << false << zero << programTitle() << 0;
+    QTest::newRow("width not a number") << "12a" << "00" << "100" << true
                                         << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!")
                                         << programTitle() << 0;
+    // clang-format on
   }
   void addRefusals() {
     QFETCH(QString, width);
@@ -502,6 +489,7 @@ class TestOrderWindow : public QObject {
 
   // Inputs with which no line can be computed: a clear message, nothing stored.
   void linesThatCannotBeComputed_data() {
+    // clang-format off
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
     QTest::newRow("series deleted") << "gone"
@@ -510,10 +498,11 @@ class TestOrderWindow : public QObject {
                                << QStringLiteral("מספר הכנפות בסדרה שנבחרה הוא 0, יש לתקן את הסדרה במסך הסדרות");
     QTest::newRow("slat thickness 0") << "slat"
                                       << QStringLiteral("עובי השלב הוא 0, לחץ על 'בחר סדרה' והקלד עובי שלב גדול מ-0");
-    QTest::newRow("hundredths not a number")
-        << "hundredths" << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
-    QTest::newRow("door frame not a number")
-        << "door" << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    QTest::newRow("hundredths not a number") << "hundredths"
+                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    QTest::newRow("door frame not a number") << "door"
+                                             << QStringLiteral("הערך שהוקלד אינו מספר, יש להקליד ספרות בלבד!");
+    // clang-format on
   }
   void linesThatCannotBeComputed() {
     QFETCH(QString, what);
@@ -700,12 +689,14 @@ class TestOrderWindow : public QObject {
   // again while its report is open: the step works on the lines as one read
   // gives them, shows no engine error and the program goes on.
   void linesDeletedByAnotherStation_data() {
+    // clang-format off
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("linesLeft");  // in the file after the step
+    QTest::addColumn<int>("linesLeft");   // in the file after the step
     QTest::addColumn<bool>("reported");  // the report window opens
     QTest::newRow("delete all") << "CmdDelAll" << 0 << false;
     QTest::newRow("print") << "CmdPrint" << 2 << true;
     QTest::newRow("close") << "CmdCloseOrder" << 2 << true;
+    // clang-format on
   }
   void linesDeletedByAnotherStation() {
     QFETCH(QString, button);

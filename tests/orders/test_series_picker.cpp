@@ -368,19 +368,18 @@ class TestSeriesPicker : public QObject {
   }
 
   void picksThatCannotCompleteAreRefusedAndThePickerStays_data() {
-    QTest::addColumn<QString>("rows");  // statements run before opening
-    QTest::addColumn<int>("badBox");    // -1: none; else this box gets "x" with the box ticked
+    // clang-format off
+    QTest::addColumn<QString>("rows");      // statements run before opening
+    QTest::addColumn<int>("badBox");        // -1: none; else this box gets "x" with the box ticked
     QTest::addColumn<bool>("closeOrder");
     QTest::addColumn<QString>("inMessage");
     QTest::addColumn<QString>("afterOpening");  // a statement run while the picker is open
     QTest::newRow("empty table") << QString() << -1 << false << QStringLiteral("לא סומנה") << QString();
     QTest::newRow("null name") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES (NULL, 1, 2)")
                                << -1 << false << QStringLiteral("שם סדרה") << QString();
-    QTest::newRow("null tracks") << QStringLiteral(
-                                        "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
+    QTest::newRow("null tracks") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', NULL, 2)")
                                  << -1 << false << QStringLiteral("מס. נתיב") << QString();
-    QTest::newRow("null sashes") << QStringLiteral(
-                                        "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
+    QTest::newRow("null sashes") << QStringLiteral("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('א', 1, NULL)")
                                  << -1 << false << QStringLiteral("מס. כנף") << QString();
     QTest::newRow("key above 32767")
         << QStringLiteral("INSERT INTO Serials (AutoNum, Name, Nativ_Num, Kanaf_Num) VALUES (32768, 'א', 1, 2)") << -1
@@ -393,6 +392,7 @@ class TestSeriesPicker : public QObject {
     QTest::newRow("row deleted meanwhile")
         << good + QStringLiteral("; ") + good << -1 << false << QStringLiteral("נמחקה")
         << QStringLiteral("DELETE FROM Serials WHERE AutoNum = 2");
+    // clang-format on
   }
 
   void picksThatCannotCompleteAreRefusedAndThePickerStays() {

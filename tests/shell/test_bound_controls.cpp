@@ -376,12 +376,14 @@ class TestBoundControls : public QObject {
   }
 
   void refusedWriteShowsTheEnginesMessage_data() {
+    // clang-format off
     QTest::addColumn<int>("row");         // -1: the foot row
     QTest::addColumn<bool>("byLeaving");  // the row is left for another, not committed with Enter
     QTest::newRow("added in the foot row") << -1 << false;
     QTest::newRow("added, row left") << -1 << true;
     QTest::newRow("changed in place") << 0 << false;
     QTest::newRow("changed, row left") << 0 << true;
+    // clang-format on
   }
 
   void refusedWriteShowsTheEnginesMessage() {
@@ -526,18 +528,15 @@ class TestBoundControls : public QObject {
   // Writes made through the recordset by code, or through the data source,
   // show in the grid as stored, with no reading of the rows again.
   void everyWriteReachesTheGrid_data() {
+    // clang-format off
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("edit through the recordset") << "edit"
-                                                << "א|שונה|ג|ד";
-    QTest::newRow("add through the recordset") << "add"
-                                               << "א|ב|ג|ד|חדש";
-    QTest::newRow("delete through the recordset") << "delete"
-                                                  << "א|ג|ד";
-    QTest::newRow("delete all, row by row") << "delete all"
-                                            << "";
-    QTest::newRow("delete marked rows") << "delete rows"
-                                        << "א|ד";
+    QTest::newRow("edit through the recordset") << "edit" << "א|שונה|ג|ד";
+    QTest::newRow("add through the recordset") << "add" << "א|ב|ג|ד|חדש";
+    QTest::newRow("delete through the recordset") << "delete" << "א|ג|ד";
+    QTest::newRow("delete all, row by row") << "delete all" << "";
+    QTest::newRow("delete marked rows") << "delete rows" << "א|ד";
+    // clang-format on
   }
 
   void everyWriteReachesTheGrid() {

@@ -110,6 +110,7 @@ class TestMainWindow : public QObject {
   }
 
   void orderRule_data() {
+    // clang-format off
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("chosen");
     QTest::addColumn<QString>("after");
@@ -118,12 +119,14 @@ class TestMainWindow : public QObject {
     QTest::newRow("newest open is reused")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-02-02',0,NULL,NULL,NULL);" << 2
         << "1|2026-01-01|1\n2|2026-02-02|0";
-    QTest::newRow("newest closed gives the next") << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
-                                                  << QString("1|2026-01-01|1\n2|%1|0").arg(t);
+    QTest::newRow("newest closed gives the next")
+        << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
+        << QString("1|2026-01-01|1\n2|%1|0").arg(t);
     QTest::newRow("numbered by the highest, 1-2-5 gives 6")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-01-01',1,NULL,NULL,NULL),"
            "(5,'2026-01-01',1,NULL,NULL,NULL);"
         << 6 << QString("1|2026-01-01|1\n2|2026-01-01|1\n5|2026-01-01|1\n6|%1|0").arg(t);
+    // clang-format on
   }
 
   void orderRule() {

@@ -15,6 +15,7 @@ class TestMessageBox : public QObject {
   Q_OBJECT
  private slots:
   void flagsGiveButtonsIconTitleAndDirection_data() {
+    // clang-format off
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("buttons");
@@ -22,8 +23,8 @@ class TestMessageBox : public QObject {
     QTest::addColumn<bool>("rtl");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("answer");
-    QTest::newRow("refusal") << kRefusalFlags << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical) << true
-                             << int(QMessageBox::Ok) << int(vbOK);
+    QTest::newRow("refusal") << kRefusalFlags << QString() << int(QMessageBox::Ok) << int(QMessageBox::Critical)
+                             << true << int(QMessageBox::Ok) << int(vbOK);
     QTest::newRow("question yes") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)
                                   << int(QMessageBox::Question) << true << int(QMessageBox::Yes) << int(vbYes);
     QTest::newRow("question no") << kQuestionFlags << QString() << int(QMessageBox::Yes | QMessageBox::No)
@@ -33,6 +34,7 @@ class TestMessageBox : public QObject {
                             << int(QMessageBox::Critical) << true << int(QMessageBox::Cancel) << int(vbCancel);
     QTest::newRow("plain") << 0 << QString() << int(QMessageBox::Ok) << int(QMessageBox::NoIcon) << false
                            << int(QMessageBox::Ok) << int(vbOK);
+    // clang-format on
   }
 
   void flagsGiveButtonsIconTitleAndDirection() {
@@ -62,6 +64,7 @@ class TestMessageBox : public QObject {
   // Once the program has started, the standard buttons speak Qt's own Hebrew,
   // and a short box is still wide enough for its whole title.
   void startedProgramGivesHebrewButtonsAndRoomForTheTitle_data() {
+    // clang-format off
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("captions");
@@ -70,6 +73,7 @@ class TestMessageBox : public QObject {
     QTest::newRow("access") << kErrorChoiceFlags << QStringLiteral("שגיאה") << QStringList{"כן", "לא", "ביטול"};
     QTest::newRow("ok and cancel") << (kRefusalFlags | vbOKCancel) << QStringLiteral("בחירת סדרה")
                                    << QStringList{"אישור", "ביטול"};
+    // clang-format on
   }
 
   void startedProgramGivesHebrewButtonsAndRoomForTheTitle() {

@@ -67,6 +67,7 @@ class TestReportEngine : public QObject {
 
  private slots:
   void generalForm_data() {
+    // clang-format off
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("fraction") << QVariant(37.5) << "37.5";
@@ -80,7 +81,9 @@ class TestReportEngine : public QObject {
     QTest::newRow("int") << QVariant(7) << "7";
     QTest::newRow("text") << QVariant(QStringLiteral("אור")) << "אור";
     QTest::newRow("null") << QVariant() << "";
-    QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << tarvex::shortDateText(QDate(2024, 3, 5));
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5))
+                          << tarvex::shortDateText(QDate(2024, 3, 5));
+    // clang-format on
   }
   void generalForm() {
     QFETCH(QVariant, value);
@@ -90,6 +93,7 @@ class TestReportEngine : public QObject {
 
   // Four blocks fit under the header; the fifth goes whole to the next page.
   void pagesKeepBlocksWholeWithHeaderAndFooter_data() {
+    // clang-format off
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("pages");
     QTest::newRow("none") << 0 << 1;
@@ -97,6 +101,7 @@ class TestReportEngine : public QObject {
     QTest::newRow("page full") << 4 << 1;
     QTest::newRow("two full") << 8 << 2;
     QTest::newRow("one over") << 9 << 3;
+    // clang-format on
   }
   void pagesKeepBlocksWholeWithHeaderAndFooter() {
     QFETCH(int, rows);
@@ -171,17 +176,19 @@ class TestReportEngine : public QObject {
   // (80% of its width), then cut keeping its leading digits; it stays inside
   // its frame, whatever the alignment and boxing.
   void wideNumberKeepsItsBeginning_data() {
+    // clang-format off
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("frame");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("boxed");
     QTest::addColumn<bool>("whole");
     QTest::newRow("fits: printed whole") << "33.3333333333333" << 3000 << int(Qt::AlignRight) << false << true;
-    QTest::newRow("sash width in its 600 twips, boxed")
-        << "33.3333333333333" << 600 << int(Qt::AlignRight) << true << false;
-    QTest::newRow("centred opening width in 804")
-        << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false << false;
+    QTest::newRow("sash width in its 600 twips, boxed") << "33.3333333333333" << 600 << int(Qt::AlignRight) << true
+                                                       << false;
+    QTest::newRow("centred opening width in 804") << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false
+                                                 << false;
     QTest::newRow("negative, left aligned") << "-411.853333333333" << 504 << int(Qt::AlignLeft) << false << false;
+    // clang-format on
   }
 
   void wideNumberKeepsItsBeginning() {
@@ -228,15 +235,13 @@ class TestReportEngine : public QObject {
   // stands rightmost and the Hebrew word last, at the left; "AL 4500" keeps
   // its own left-to-right order.
   void hebrewTextReadsRightToLeft_data() {
+    // clang-format off
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("leftLatin");  // of the two Latin words, the one printed further left
+    QTest::addColumn<QString>("leftLatin");   // of the two Latin words, the one printed further left
     QTest::addColumn<QString>("rightLatin");
-    QTest::newRow("series beginning with a Latin run") << "AL 4500 הזזה"
-                                                       << "AL"
-                                                       << "4500";
-    QTest::newRow("kind beginning with a number") << "4500 AL הזזה"
-                                                  << "AL"
-                                                  << "4500";
+    QTest::newRow("series beginning with a Latin run") << "AL 4500 הזזה" << "AL" << "4500";
+    QTest::newRow("kind beginning with a number") << "4500 AL הזזה" << "AL" << "4500";
+    // clang-format on
   }
 
   void hebrewTextReadsRightToLeft() {

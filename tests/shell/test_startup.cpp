@@ -85,12 +85,14 @@ class TestStartup : public QObject {
   }
 
   void failuresAtOpenShowTheEngineErrorAndEndBeforeAnyWindow_data() {
+    // clang-format off
     QTest::addColumn<QString>("setup");
     QTest::addColumn<int>("number");
     QTest::newRow("missing file") << "missing" << 3024;
     QTest::newRow("not a database") << "garbage" << 3343;
     QTest::newRow("empty file") << "empty" << 3343;
     QTest::newRow("another program's database") << "foreign" << 3343;
+    // clang-format on
   }
 
   void failuresAtOpenShowTheEngineErrorAndEndBeforeAnyWindow() {
@@ -135,6 +137,7 @@ class TestStartup : public QObject {
   }
 
   void reporterBoxes_data() {
+    // clang-format off
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("lines");  // 0 = no box
     QTest::addColumn<int>("buttons");
@@ -144,6 +147,7 @@ class TestStartup : public QObject {
     QTest::newRow("3044") << 3044 << 6 << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << false;
     QTest::newRow("3261") << 3261 << 3 << int(QMessageBox::Ok) << true;
     QTest::newRow("9") << 9 << 1 << int(QMessageBox::Ok) << false;
+    // clang-format on
   }
 
   void reporterBoxes() {

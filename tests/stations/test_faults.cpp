@@ -103,10 +103,12 @@ class TestFaults : public QObject {
   // At start-up: a file locked against every station ends the program with the
   // engine's message before the main window; one locked only against writers starts.
   void lockedAtStartUp_data() {
+    // clang-format off
     QTest::addColumn<QString>("lock");
     QTest::addColumn<bool>("starts");
     QTest::newRow("locked") << "lock" << false;
     QTest::newRow("write-locked") << "write" << true;
+    // clang-format on
   }
   void lockedAtStartUp() {
     QFETCH(QString, lock);
@@ -133,18 +135,16 @@ class TestFaults : public QObject {
   // a lock on reading, or a save that fails, ends the program. Nothing is lost,
   // and once the lock goes the add goes through.
   void lockedDuringAStep_data() {
+    // clang-format off
     QTest::addColumn<QString>("lock");
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("orders pressed, file locked") << "lock"
-                                                 << "order" << 3261 << true;
-    QTest::newRow("line added, write-locked") << "write"
-                                              << "add" << 3260 << false;
-    QTest::newRow("line added, file locked") << "lock"
-                                             << "add" << 3261 << true;
-    QTest::newRow("order closed, write-locked") << "write"
-                                                << "close" << 3260 << true;
+    QTest::newRow("orders pressed, file locked") << "lock" << "order" << 3261 << true;
+    QTest::newRow("line added, write-locked") << "write" << "add" << 3260 << false;
+    QTest::newRow("line added, file locked") << "lock" << "add" << 3261 << true;
+    QTest::newRow("order closed, write-locked") << "write" << "close" << 3260 << true;
+    // clang-format on
   }
   void lockedDuringAStep() {
     QFETCH(QString, lock);
@@ -235,17 +235,15 @@ class TestFaults : public QObject {
   // The file taken away or spoilt while the program runs: the next step that opens
   // it shows the engine's error and ends the program.
   void fileGoneOrSpoiltWhileRunning_data() {
+    // clang-format off
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("number");
-    QTest::newRow("missing, orders pressed") << "missing"
-                                             << "order" << 3024;
-    QTest::newRow("missing, line added") << "missing"
-                                         << "add" << 3024;
-    QTest::newRow("not a database, orders pressed") << "garbage"
-                                                    << "order" << 3343;
-    QTest::newRow("not a database, line added") << "garbage"
-                                                << "add" << 3343;
+    QTest::newRow("missing, orders pressed") << "missing" << "order" << 3024;
+    QTest::newRow("missing, line added") << "missing" << "add" << 3024;
+    QTest::newRow("not a database, orders pressed") << "garbage" << "order" << 3343;
+    QTest::newRow("not a database, line added") << "garbage" << "add" << 3343;
+    // clang-format on
   }
   void fileGoneOrSpoiltWhileRunning() {
     QFETCH(QString, fault);
@@ -272,6 +270,7 @@ class TestFaults : public QObject {
   // (Null, or outside 1..32767). "הזמנות" refuses it with one message, opens
   // nothing, writes nothing and the program goes on.
   void newestOrderNumberOutsideTheRange_data() {
+    // clang-format off
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("closed");
     QTest::addColumn<QString>("shown");
@@ -279,6 +278,7 @@ class TestFaults : public QObject {
     QTest::newRow("closed 40000") << "40000" << 1 << QStringLiteral("מספר ההזמנה 40000 ");
     QTest::newRow("open, no number") << "NULL" << 0 << QStringLiteral("הזמנה ללא מספר");
     QTest::newRow("closed 0") << "0" << 1 << QStringLiteral("מספר ההזמנה 0 ");
+    // clang-format on
   }
   void newestOrderNumberOutsideTheRange() {
     QFETCH(QString, number);

@@ -434,36 +434,16 @@ void FrOrder::buildControls() {
   ui_->TimerLastLine->setSingleShot(true);
 
   // Tab order.
-  const QList<QWidget*> tabs{ui_->TextNum[0],
-                             ui_->TextNum[1],
-                             ui_->TextNum[2],
-                             ui_->TextNum[3],
-                             ui_->CmdAdd,
-                             ui_->DBComboKind[0],
-                             ui_->DBComboColor[0],
-                             ui_->DBComboKind[1],
-                             ui_->DBComboColor[1],
-                             ui_->DBComboKind[2],
-                             ui_->DBComboColor[2],
-                             ui_->DBComboKind[3],
-                             ui_->DBComboColor[3],
-                             ui_->CmdOK,
-                             ui_->CmdFinish,
-                             ui_->CmdPicSerial,
-                             ui_->GridLines,
-                             ui_->CmdDelAll,
-                             ui_->CmdDel,
-                             ui_->CmdView,
-                             ui_->CmdPrint,
-                             ui_->CmdClear1,
-                             ui_->TextNum[4],
-                             ui_->TextNum[5],
-                             ui_->CmdCloseOrder,
-                             ui_->CmdOpenOrder,
-                             ui_->CmdFindOrder,
-                             ui_->TextCustomerName,
-                             ui_->TextCustomerAddress,
-                             ui_->TextCustomerTel};
+  // clang-format off
+  const QList<QWidget*> tabs{
+      ui_->TextNum[0], ui_->TextNum[1], ui_->TextNum[2], ui_->TextNum[3], ui_->CmdAdd,
+      ui_->DBComboKind[0], ui_->DBComboColor[0], ui_->DBComboKind[1], ui_->DBComboColor[1],
+      ui_->DBComboKind[2], ui_->DBComboColor[2], ui_->DBComboKind[3], ui_->DBComboColor[3],
+      ui_->CmdOK, ui_->CmdFinish, ui_->CmdPicSerial, ui_->GridLines,
+      ui_->CmdDelAll, ui_->CmdDel, ui_->CmdView, ui_->CmdPrint, ui_->CmdClear1,
+      ui_->TextNum[4], ui_->TextNum[5], ui_->CmdCloseOrder, ui_->CmdOpenOrder, ui_->CmdFindOrder,
+      ui_->TextCustomerName, ui_->TextCustomerAddress, ui_->TextCustomerTel};
+  // clang-format on
   for (int i = 0; i + 1 < tabs.size(); ++i) setTabOrder(tabs[i], tabs[i + 1]);
   for (QWidget* w :
        {static_cast<QWidget*>(openingBox), static_cast<QWidget*>(kindsBox),

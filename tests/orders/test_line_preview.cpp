@@ -75,18 +75,9 @@ class TestLinePreview : public QObject {
 
   // A stored line of order 1, added on another day.
   void storeLine(const QString& name, bool withTexts) {
-    std::vector<store::Value> v = {store::Value(1),
-                                   store::Value(name.toStdString()),
-                                   100.0,
-                                   210.0,
-                                   100.0,
-                                   210.0,
-                                   100.0 / 3,
-                                   201.0,
-                                   0.0,
-                                   0.0,
-                                   0.0,
-                                   0.0};
+    // clang-format off
+    std::vector<store::Value> v = {store::Value(1), store::Value(name.toStdString()), 100.0, 210.0, 100.0, 210.0,
+                                   100.0 / 3, 201.0, 0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < 4; ++i) {
       store::Value kind, color;
       if (withTexts) {
@@ -98,6 +89,7 @@ class TestLinePreview : public QObject {
       v.emplace_back(i == 0 ? 2 : 3);  // a door line stores the sashes once
     }
     v.emplace_back(1);
+    // clang-format on
     v.emplace_back(store::Date{2020, 1, 15});
     fixture::sql(
         "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H,"

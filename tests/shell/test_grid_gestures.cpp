@@ -113,6 +113,7 @@ QWidget* openDialog() {
 }
 
 std::map<QString, GridCase> gridCases() {
+  // clang-format off
   return {
       {"order lines", {openOrderWindow, "DBGrid1", "Name"}},
       {"series picker", {openDialog<FormSelectSerial>, "DBGrid1", "Name"}},
@@ -122,6 +123,7 @@ std::map<QString, GridCase> gridCases() {
       {"frame kinds", {testkit::openWindow<FrColorKind>, "DBGridKind_0", "Name"}},
       {"sash colours", {testkit::openWindow<FrColorKind>, "DBGridKind_5", "Name"}},
   };
+  // clang-format on
 }
 
 // A user's gesture on a grid that stands on row 5 after a plain click there.
@@ -134,6 +136,7 @@ struct Gesture {
 
 void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); }
 
+// clang-format off
 void clickCell(DBGrid* g, int row, int column, Qt::KeyboardModifiers m = {}) {
   QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, m, cellPoint(g, row, column));
 }
@@ -149,50 +152,35 @@ const Gesture kGestures[] = {
     {"Shift+click", [](DBGrid* g, int c) { clickCell(g, 2, c, Qt::ShiftModifier); }, 2, {}},
     {"selector click", [](DBGrid* g, int) { clickSelector(g, 4); }, 4, {}},
     {"Ctrl+click on a selector", [](DBGrid* g, int) { clickSelector(g, 6, Qt::ControlModifier); }, 6, {5, 6}},
-    {"Shift+click on a selector",
-     [](DBGrid* g, int) {
+    {"Shift+click on a selector", [](DBGrid* g, int) {
        clickSelector(g, 3);
        clickSelector(g, 1, Qt::ShiftModifier);
-     },
-     1,
-     {1, 2, 3}},
-    {"Ctrl+click on the current row's selector",
-     [](DBGrid* g, int) {
+     }, 1, {1, 2, 3}},
+    {"Ctrl+click on the current row's selector", [](DBGrid* g, int) {
        clickSelector(g, 5);
        clickSelector(g, 5, Qt::ControlModifier);
-     },
-     5,
-     {-1}},
+     }, 5, {-1}},
     {"Down", [](DBGrid*, int) { key(Qt::Key_Down); }, 6, {}},
     {"Up", [](DBGrid*, int) { key(Qt::Key_Up); }, 4, {}},
     {"Ctrl+Down", [](DBGrid*, int) { key(Qt::Key_Down, Qt::ControlModifier); }, -1, {}},
     {"Ctrl+Up", [](DBGrid*, int) { key(Qt::Key_Up, Qt::ControlModifier); }, -1, {}},
-    {"Shift+Down twice",
-     [](DBGrid*, int) {
+    {"Shift+Down twice", [](DBGrid*, int) {
        key(Qt::Key_Down, Qt::ShiftModifier);
        key(Qt::Key_Down, Qt::ShiftModifier);
-     },
-     7,
-     {}},
+     }, 7, {}},
     {"Shift+Up", [](DBGrid*, int) { key(Qt::Key_Up, Qt::ShiftModifier); }, 4, {}},
-    {"Left and Right",
-     [](DBGrid*, int) {
+    {"Left and Right", [](DBGrid*, int) {
        key(Qt::Key_Left);
        key(Qt::Key_Right, Qt::ShiftModifier);
-     },
-     5,
-     {}},
+     }, 5, {}},
     {"Home", [](DBGrid*, int) { key(Qt::Key_Home); }, 5, {}},
     {"End", [](DBGrid*, int) { key(Qt::Key_End); }, 5, {}},
     {"Ctrl+Home", [](DBGrid*, int) { key(Qt::Key_Home, Qt::ControlModifier); }, 0, {}},
     {"Ctrl+End", [](DBGrid*, int) { key(Qt::Key_End, Qt::ControlModifier); }, kLast, {}},
-    {"Ctrl+End, Up",
-     [](DBGrid*, int) {
+    {"Ctrl+End, Up", [](DBGrid*, int) {
        key(Qt::Key_End, Qt::ControlModifier);
        key(Qt::Key_Up);
-     },
-     -1,
-     {}},
+     }, -1, {}},
     {"Ctrl+Shift+Home", [](DBGrid*, int) { key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier); }, 0, {}},
     {"PageDown", [](DBGrid*, int) { key(Qt::Key_PageDown); }, -1, {}},
     {"PageUp", [](DBGrid*, int) { key(Qt::Key_PageUp); }, -1, {}},
@@ -200,6 +188,7 @@ const Gesture kGestures[] = {
     {"Ctrl+Space", [](DBGrid*, int) { key(Qt::Key_Space, Qt::ControlModifier); }, 5, {}},
     {"Ctrl+A", [](DBGrid*, int) { key(Qt::Key_A, Qt::ControlModifier); }, 5, {}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -234,10 +223,8 @@ class TestGridGestures : public QObject {
   }
 
   void highlightedRowIsTheCurrentRow_data() {
-    // clang-format off
     QTest::addColumn<QString>("grid");
     for (const auto& [name, c] : gridCases()) QTest::newRow(qPrintable(name)) << name;
-    // clang-format on
   }
 
   void highlightedRowIsTheCurrentRow() {
@@ -334,18 +321,30 @@ class TestGridGestures : public QObject {
   }
 
   void tabLeavesTheGrid_data() {
-    // clang-format off
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("previous");
-    QTest::newRow("order lines") << "order lines" << "CmdDelAll" << "CmdPicSerial";
-    QTest::newRow("series picker") << "series picker" << "CmdClose" << "CheckKind";
-    QTest::newRow("series editor") << "series editor" << "CmdNew" << "CmdEnd";
-    QTest::newRow("search orders") << "search orders" << "DBGrid2" << "CmdPic";
-    QTest::newRow("search lines") << "search lines" << "CmdClose" << "DBGrid1";
-    QTest::newRow("frame kinds") << "frame kinds" << "DBGridKind_4" << "CmdEnd";
-    QTest::newRow("sash colours") << "sash colours" << "DBGridKind_2" << "DBGridKind_1";
-    // clang-format on
+    QTest::newRow("order lines") << "order lines"
+                                 << "CmdDelAll"
+                                 << "CmdPicSerial";
+    QTest::newRow("series picker") << "series picker"
+                                   << "CmdClose"
+                                   << "CheckKind";
+    QTest::newRow("series editor") << "series editor"
+                                   << "CmdNew"
+                                   << "CmdEnd";
+    QTest::newRow("search orders") << "search orders"
+                                   << "DBGrid2"
+                                   << "CmdPic";
+    QTest::newRow("search lines") << "search lines"
+                                  << "CmdClose"
+                                  << "DBGrid1";
+    QTest::newRow("frame kinds") << "frame kinds"
+                                 << "DBGridKind_4"
+                                 << "CmdEnd";
+    QTest::newRow("sash colours") << "sash colours"
+                                  << "DBGridKind_2"
+                                  << "DBGridKind_1";
   }
 
   void tabLeavesTheGrid() {

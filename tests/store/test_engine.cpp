@@ -91,6 +91,7 @@ TEST(Engine, WriteConversions) {
     Value in;
     const char* stored;  // SQL quote() of the stored value, or nullptr when refused
     int error;
+    // clang-format off
   } cases[] = {
       {"D", "12.5", "12.5", 0},
       {"D", "+3", "3.0", 0},
@@ -133,6 +134,7 @@ TEST(Engine, WriteConversions) {
       {"T", 12, "'12'", 0},
       {"T", 2.5, "'2.5'", 0},
   };
+  // clang-format on
   auto db = Database::open(t.path());
   auto rs = db->openTable("Conv");
   for (const auto& c : cases) {
@@ -366,27 +368,11 @@ TEST(Engine, WritesReachTheChangeListener) {
     std::vector<std::string> heard;  // kind position count [number at the position]
   };
   auto setName = [](Recordset& rs, const char* v) { rs.setValue("CustomerName", v); };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"edit",
-       [&](Database&, Recordset& rs) {
-         rs.edit();
-         setName(rs, "x");
-         rs.update();
-       },
-       {"E 1 3 20"}},
-      {"edit with nothing set",
-       [](Database&, Recordset& rs) {
-         rs.edit();
-         rs.update();
-       },
-       {"E 1 3 20"}},
-      {"add",
-       [](Database&, Recordset& rs) {
-         rs.addNew();
-         rs.setValue("Number", 40);
-         rs.update();
-       },
-       {"A 3 4 40"}},
+      {"edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.update(); }, {"E 1 3 20"}},
+      {"edit with nothing set", [](Database&, Recordset& rs) { rs.edit(); rs.update(); }, {"E 1 3 20"}},
+      {"add", [](Database&, Recordset& rs) { rs.addNew(); rs.setValue("Number", 40); rs.update(); }, {"A 3 4 40"}},
       {"delete", [](Database&, Recordset& rs) { rs.deleteCurrent(); }, {"R 1 2"}},
       {"delete, then add",
        [](Database&, Recordset& rs) {
@@ -402,19 +388,8 @@ TEST(Engine, WritesReachTheChangeListener) {
          EXPECT_EQ(errorOf([&] { rs.deleteCurrent(); }), err::RecordDeleted);
        },
        {"R 1 2"}},
-      {"requery",
-       [](Database& db, Recordset& rs) {
-         addOrder(db, 5);
-         rs.requery();
-       },
-       {"X -1 4"}},
-      {"cancelled edit",
-       [&](Database&, Recordset& rs) {
-         rs.edit();
-         setName(rs, "x");
-         rs.cancelUpdate();
-       },
-       {}},
+      {"requery", [](Database& db, Recordset& rs) { addOrder(db, 5); rs.requery(); }, {"X -1 4"}},
+      {"cancelled edit", [&](Database&, Recordset& rs) { rs.edit(); setName(rs, "x"); rs.cancelUpdate(); }, {}},
       {"refused add",
        [](Database&, Recordset& rs) {
          rs.addNew();
@@ -430,6 +405,7 @@ TEST(Engine, WritesReachTheChangeListener) {
        },
        {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TestDb t;
     auto db = Database::open(t.path());
@@ -492,6 +468,7 @@ TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
     int most;  // rows the step may read, well below the 2000 of the list
   };
   std::unique_ptr<Recordset> rs;
+  // clang-format off
   const std::vector<Case> cases = {
       {"a list nothing shows",
        [&] {
@@ -502,18 +479,8 @@ TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
          rs->eof();
        },
        2},
-      {"the count and the first row",
-       [&] {
-         rs->recordCount();
-         rs->value("Num");
-       },
-       300},
-      {"the last row",
-       [&] {
-         rs->moveLast();
-         rs->value("Num");
-       },
-       300},
+      {"the count and the first row", [&] { rs->recordCount(); rs->value("Num"); }, 300},
+      {"the last row", [&] { rs->moveLast(); rs->value("Num"); }, 300},
       {"a seek on the key",
        [&] {
          rs = db->openTable("Serials");
@@ -523,6 +490,7 @@ TEST(Engine, ReadsOnlyWhatTheStepNeeds) {
        },
        12},  // the index list, the found row
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_LE(rowsRead(*db, c.step), c.most) << c.name;
   EXPECT_EQ(rs->value("Name"), Value("1500"));
 }
@@ -742,11 +710,13 @@ TEST(Engine, DynasetOrderWhereAndColumns) {
   TestDb t;
   auto db = Database::open(t.path());
   // Lines of order 5 with equal dates keep the order in which they were added.
-  const char* rows[][2] = {
-      {"1", "2024-01-02"}, {"2", "2024-01-01"}, {"3", "2024-01-02"}, {"4", "2024-01-01"}, {"5", "2024-01-02"}};
+  // clang-format off
+  const char* rows[][2] = {{"1", "2024-01-02"}, {"2", "2024-01-01"}, {"3", "2024-01-02"},
+                           {"4", "2024-01-01"}, {"5", "2024-01-02"}};
   for (auto& r : rows)
     db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (?, 5, ?)", {Value(r[0]), Value(r[1])});
   db->execute("INSERT INTO Cuts (Num, Order_Num, Order_Date) VALUES (9, 6, '2023-01-01')");
+  // clang-format on
 
   auto rs = db->openDynaset("SELECT * FROM CUTS WHERE ORDER_NUM = 5 ORDER BY ORDER_DATE ASC");
   EXPECT_EQ(rs->tableName(), "Cuts");
@@ -772,6 +742,7 @@ TEST(Engine, DynasetOrderWhereAndColumns) {
   struct Bad {
     const char* sql;
     int error;
+    // clang-format off
   } bad[] = {
       {"SELECT Num FROM Cuts", err::SyntaxError},
       {"SELECT * FROM Cuts GROUP BY Num", err::SyntaxError},
@@ -781,6 +752,7 @@ TEST(Engine, DynasetOrderWhereAndColumns) {
       {"SELECT * FROM NoTable", err::InputTableNotFound},
       {"SELECT * FROM Cuts WHERE NoColumn = 1", err::ItemNotFound},
   };
+  // clang-format on
   for (const auto& b : bad) {
     SCOPED_TRACE(b.sql);
     EXPECT_EQ(errorOf([&] { db->openDynaset(b.sql); }), b.error);
@@ -931,14 +903,16 @@ TEST_F(OpenErrors, NumbersNameTheFile) {
   struct Case {
     std::string path;
     int error;
+    // clang-format off
   } cases[] = {
       {t.dir() + "/missing.mdb", err::FileNotFound},
       {t.dir() + "/no/such/folder.mdb", err::InvalidPath},
       {"", err::InvalidPath},
       {t.path() + "/inside.mdb", err::InvalidPath},  // a file used as a folder
-      {t.dir(), err::InvalidPath},                   // a folder given as the file
+      {t.dir(), err::InvalidPath},                    // a folder given as the file
       {t.dir() + "/junk.mdb", err::NotADatabase},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     try {

@@ -54,11 +54,15 @@ void showChild(QWidget* w) {
 
 void unloadWindow(QWidget* w) {
   if (!w) return;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+  QPointer<QWidget> closing(w);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
     sub->close();
-    return;
-  }
-  w->close();
+  else
+    w->close();
+  // A closed window is deleted later, when events run again; a reference before
+  // then must load a new window rather than get the one that is going.
+  if (closing && !closing->isVisible())
+    std::erase_if(registry(), [&](const auto& entry) { return entry.second == closing; });
 }
 
 void unloadAllWindows() {

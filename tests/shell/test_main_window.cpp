@@ -177,6 +177,22 @@ class TestMainWindow : public QObject {
     QVERIFY(!main_ || !main_->isVisible());
   }
 
+  // An unloaded window is deleted once events run again; a reference before then,
+  // shown or hidden, MDI child or not, loads a new one instead of the one going.
+  void referenceAfterUnloadLoadsANewWindow() {
+    start("INSERT INTO Orders VALUES (3,'2026-01-01',0,NULL,NULL,NULL);");
+    click(button("Order"));
+    QPointer<FrOrder> shown = loadedWindow<FrOrder>();
+    QVERIFY(shown && shown->isVisible());
+    unloadWindow(shown);
+    QVERIFY(!loadedWindow<FrOrder>());
+    QPointer<FrOrder> hidden = window<FrOrder>();
+    QVERIFY(hidden && hidden != shown);
+    unloadWindow(hidden);
+    QVERIFY(!loadedWindow<FrOrder>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   void unknownTagDoesNothing() {
     start({});
     buttons()[1]->setData(QStringLiteral("Nothing"));

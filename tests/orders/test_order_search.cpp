@@ -89,10 +89,9 @@ void whileModal(std::function<void(FormFindOrder*)> step) {
   QTimer::singleShot(0, [step] {
     auto* dlg = loadedWindow<FormFindOrder>();
     QVERIFY(dlg && dlg->isVisible() && QApplication::activeModalWidget() == dlg);
+    // Tied to this dialog, so a slow run never closes the next test's dialog.
+    QTimer::singleShot(10000, dlg, [dlg] { dlg->close(); });
     step(dlg);
-  });
-  QTimer::singleShot(10000, [] {
-    if (auto* dlg = loadedWindow<FormFindOrder>()) dlg->close();
   });
 }
 

@@ -217,8 +217,9 @@ class TestOrderWindow : public QObject {
     QCOMPARE(view->model()->data(view->model()->index(0, 1)).toString(), QStringLiteral("10.00"));
     QCOMPARE(QFontInfo(view->font()).pointSize(), 11);
 
-    // The timer, armed at loading, makes the last line current and stops.
-    QVERIFY(testkit::named<QTimer>(w, "Timer1")->isActive());
+    // The timer, armed at loading, makes the last line current and stops. On a
+    // busy machine it may have run already, so its work is what is checked.
+    QVERIFY(testkit::named<QTimer>(w, "Timer1")->isSingleShot());
     QCOMPARE(testkit::named<QTimer>(w, "Timer1")->interval(), 200);
     QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(view->currentIndex().row(), 1);
@@ -450,8 +451,9 @@ class TestOrderWindow : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testkit::named<QLineEdit>(w, "TextNum_0")));
     QCOMPARE(testkit::named<QLineEdit>(w, "TextNum_0")->selectedText(), QStringLiteral("0"));
     QCOMPARE(gridRows(), 1);
-    QVERIFY(testkit::named<QTimer>(w, "Timer1")->isActive());
+    // The timer armed by the add (it may have run already on a busy machine) ends on the new line.
     QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(testkit::named<DBGrid>(w, "DBGrid1")->view()->currentIndex().row(), 0);
     QCOMPARE(testkit::named<QLabel>(w, "LabelLinesInOrder")->text(), QStringLiteral("1"));
 
     // A second line needs only its width and height.

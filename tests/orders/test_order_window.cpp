@@ -695,21 +695,24 @@ class TestOrderWindow : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("linesLeft");   // in the file after the step
     QTest::addColumn<bool>("reported");  // the report window opens
-    QTest::newRow("delete all") << "CmdDelAll" << 0 << false;
-    QTest::newRow("print") << "CmdPrint" << 2 << true;
-    QTest::newRow("close") << "CmdCloseOrder" << 2 << true;
+    QTest::addColumn<int>("gone");       // the line the other station deletes
+    QTest::newRow("delete all") << "CmdDelAll" << 0 << false << 5;
+    QTest::newRow("delete the line on screen") << "CmdDel" << 2 << false << 6;
+    QTest::newRow("print") << "CmdPrint" << 2 << true << 5;
+    QTest::newRow("close") << "CmdCloseOrder" << 2 << true << 5;
     // clang-format on
   }
   void linesDeletedByAnotherStation() {
     QFETCH(QString, button);
     QFETCH(int, linesLeft);
     QFETCH(bool, reported);
+    QFETCH(int, gone);
     addLines(2, {2, 5, 6});
     open(2);
     QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(gridRows(), 3);
     auto other = store::Database::open(file->path());
-    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 5");
+    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = " + std::to_string(gone));
     {
       Answerer yes(QMessageBox::Yes);
       QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -718,7 +721,7 @@ class TestOrderWindow : public QObject {
     QVERIFY(!programEnded());
     QCOMPARE(static_cast<int>(nums(2).size()), linesLeft);
     if (!reported) {
-      QCOMPARE(gridRows(), 0);
+      QCOMPARE(gridRows(), linesLeft);
       return;
     }
     QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2}));

@@ -1,6 +1,7 @@
 #include "orders/LineWriter.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace tarvex::orders {
 
@@ -165,7 +166,10 @@ std::optional<OrderDetails> readOrderDetails(store::Recordset& rs) {
 }
 
 bool seekSeries(store::Recordset& serials, int serialNum) {
-  serials.setIndex(serials.database()->tableDef("Serials").indexes().at(0).name);
+  const auto indexes = serials.database()->tableDef("Serials").indexes();
+  // A spoilt or foreign file: said plainly, and the program goes on.
+  if (indexes.empty()) throw std::runtime_error("לטבלה 'Serials' אין אינדקס");
+  serials.setIndex(indexes.front().name);
   serials.seek(Value(serialNum));
   return !serials.noMatch();
 }

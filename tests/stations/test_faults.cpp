@@ -317,6 +317,7 @@ class TestFaults : public QObject {
     QTest::mouseClick(driver::control<QPushButton>(driver::window("FrOrder"), "CmdAdd"), Qt::LeftButton);
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("הוסף להזמנה")), qPrintable(boxes.seen[0].text));
+    QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("לטבלה 'Serials' אין אינדקס")), qPrintable(boxes.seen[0].text));
     QVERIFY(!programEnded());
     QVERIFY(driver::window("FrOrder"));
     QCOMPARE(stored(db), before);

@@ -223,8 +223,10 @@ class TestGridGestures : public QObject {
   }
 
   void highlightedRowIsTheCurrentRow_data() {
+    // clang-format off
     QTest::addColumn<QString>("grid");
     for (const auto& [name, c] : gridCases()) QTest::newRow(qPrintable(name)) << name;
+    // clang-format on
   }
 
   void highlightedRowIsTheCurrentRow() {
@@ -321,30 +323,18 @@ class TestGridGestures : public QObject {
   }
 
   void tabLeavesTheGrid_data() {
+    // clang-format off
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("previous");
-    QTest::newRow("order lines") << "order lines"
-                                 << "CmdDelAll"
-                                 << "CmdPicSerial";
-    QTest::newRow("series picker") << "series picker"
-                                   << "CmdClose"
-                                   << "CheckKind";
-    QTest::newRow("series editor") << "series editor"
-                                   << "CmdNew"
-                                   << "CmdEnd";
-    QTest::newRow("search orders") << "search orders"
-                                   << "DBGrid2"
-                                   << "CmdPic";
-    QTest::newRow("search lines") << "search lines"
-                                  << "CmdClose"
-                                  << "DBGrid1";
-    QTest::newRow("frame kinds") << "frame kinds"
-                                 << "DBGridKind_4"
-                                 << "CmdEnd";
-    QTest::newRow("sash colours") << "sash colours"
-                                  << "DBGridKind_2"
-                                  << "DBGridKind_1";
+    QTest::newRow("order lines") << "order lines" << "CmdDelAll" << "CmdPicSerial";
+    QTest::newRow("series picker") << "series picker" << "CmdClose" << "CheckKind";
+    QTest::newRow("series editor") << "series editor" << "CmdNew" << "CmdEnd";
+    QTest::newRow("search orders") << "search orders" << "DBGrid2" << "CmdPic";
+    QTest::newRow("search lines") << "search lines" << "CmdClose" << "DBGrid1";
+    QTest::newRow("frame kinds") << "frame kinds" << "DBGridKind_4" << "CmdEnd";
+    QTest::newRow("sash colours") << "sash colours" << "DBGridKind_2" << "DBGridKind_1";
+    // clang-format on
   }
 
   void tabLeavesTheGrid() {

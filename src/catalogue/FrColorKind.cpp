@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -80,7 +79,6 @@ void FrColorKind::buildControls() {
     grid->setAllowAddNew(true);
     grid->setAllowUpdate(true);
     grid->setAllowDelete(true);
-    grid->view()->horizontalHeader()->setStretchLastSection(true);  // names fill the grid
     // In a right-to-left layout column 0 is the rightmost.
     grids->addWidget(grid, i / 4, kColumnOfPart[i % 4]);
   }

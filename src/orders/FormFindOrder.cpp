@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -103,7 +102,6 @@ void FormFindOrder::buildControls() {
                  {"תאריך הזמנה", "Order_Date", 130},
                  {"מס' הזמנה", "Number", 100}},
                 {"Open_Close"});
-  ui_->GridOrders->view()->horizontalHeader()->setStretchLastSection(true);
   ui_->GridOrders->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
   QWidget* ordersBar = ui_->DataOrders->createNavigator(this);
   ordersBar->setFixedWidth(kOrdersWidth);
@@ -121,7 +119,6 @@ void FormFindOrder::buildControls() {
       {"Mashkof_W",  "Mashkof_H",   "Kanaf_W",      "Kanaf_H",      "Glass_W",      "Glass_H",     "Reshet_W",
        "Reshet_H",   "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color", "Kanaf_Count",
        "Glass_Kind", "Glass_Color", "Glass_Count",  "Reshet_Kind",  "Reshet_Color", "Reshet_Count"});
-  ui_->GridLines->view()->horizontalHeader()->setStretchLastSection(true);
   ui_->GridLines->setFixedSize(kLinesWidth, 210);
   QWidget* linesBar = ui_->DataCuts->createNavigator(this);
   linesBar->setFixedWidth(kLinesWidth);

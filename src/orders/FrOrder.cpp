@@ -415,11 +415,11 @@ void FrOrder::buildControls() {
   // The line list: five visible columns, read from the right as line number,
   // window kind, series, opening width, opening height.
   setUpListGrid(*ui_->GridLines, ui_->DataAllCuts, QStringLiteral("שורות בהזמנה"),
-                {{"גובה פתח", "MYHeight", 0, "0.00"},
-                 {"רוחב פתח", "MyWidth", 0, "0.00"},
+                {{"גובה פתח", "MYHeight", 100, "0.00"},
+                 {"רוחב פתח", "MyWidth", 100, "0.00"},
                  {"שם סדרה", "Name", 170},
                  {"סוג חלון", "Kind", 170},
-                 {"מס' ", "Num"}},
+                 {"מס' ", "Num", 60}},
                 {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Mashof_Kind",
                  "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count", "Glass_Kind",
                  "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});

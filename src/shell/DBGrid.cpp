@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 #include <set>
 
 #include "entry/KeyMoves.h"
@@ -83,6 +84,39 @@ class DBGrid::Private {
   bool marked = false;  // the selection was made on the record selectors
   int anchorRow = -1;
   Qt::KeyboardModifiers selectorModifiers;
+  std::vector<int> designWidths;  // by column; 0 = the header's default
+
+  int designWidth(int column) const {
+    const int w = column < int(designWidths.size()) ? designWidths[column] : 0;
+    return w > 0 ? w : view->horizontalHeader()->defaultSectionSize();
+  }
+
+  // The shown columns share the view's width in the proportions of their
+  // design widths: every one stands whole, and nothing is left to scroll
+  // across to, whatever key the user presses.
+  void fitColumns() {
+    QHeaderView* h = view->horizontalHeader();
+    std::vector<int> shown;
+    double total = 0;
+    for (int visual = 0; visual < h->count(); ++visual) {
+      const int logical = h->logicalIndex(visual);
+      if (view->isColumnHidden(logical)) continue;
+      shown.push_back(logical);
+      total += designWidth(logical);
+    }
+    const int room = view->viewport()->width();
+    if (shown.empty() || room <= 0) return;
+    // Edges rounded from the running sum, so the widths add up to the room exactly.
+    double sum = 0;
+    int edge = 0;
+    for (const int column : shown) {
+      sum += designWidth(column);
+      const int next = int(std::lround(room * sum / total));
+      h->resizeSection(column, next - edge);
+      edge = next;
+    }
+    view->horizontalScrollBar()->setValue(0);
+  }
 
   void updateEditTriggers() {
     const bool edits = model->allowUpdate() || model->allowAddNew();
@@ -260,6 +294,11 @@ class DBGrid::Private::GridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // Called for the viewport's resizes too, as when the row scroll bar comes or goes.
+  void resizeEvent(QResizeEvent* e) override {
+    QTableView::resizeEvent(e);
+    d_->fitColumns();
+  }
   // Every key and mouse gesture on the cells highlights the row that becomes
   // current and that row alone: Ctrl and Shift neither extend nor keep a
   // highlight elsewhere. Several rows are marked only on the record selectors.
@@ -372,6 +411,10 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()
   d->view->verticalHeader()->setVisible(true);
   d->view->verticalHeader()->setMinimumWidth(16);
   d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The columns fill the view's width (fitColumns): nothing to scroll across.
+  d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  d->view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  d->view->horizontalHeader()->setMinimumSectionSize(8);
   d->view->horizontalHeader()->setVisible(true);
   lay->addWidget(d->view, 1);
   // The grid takes the focus through its view; with a focus policy of its own
@@ -393,7 +436,10 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()
       selectors, &QHeaderView::sectionPressed, this, [this](int row) { d->selectorPressed(row); }, named);
   connectGuarded(
       selectors, &QHeaderView::sectionEntered, this, [this](int row) { d->selectorEntered(row); }, named);
-  connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] { d->arrangeColumns(); });
+  connect(d->model, &QAbstractItemModel::columnsInserted, this, [this] {
+    d->arrangeColumns();
+    d->fitColumns();
+  });
   // Counted again (inside the program's guard): the data source's row is highlighted.
   connect(d->model, &DBGridModel::synced, this, [this] {
     if (d->source) d->showSourceRow(d->source->currentRow());
@@ -427,6 +473,7 @@ DataSource* DBGrid::dataSource() const { return d->source; }
 int DBGrid::addColumn(const QString& caption, const QString& field, bool visible, const QString& numberFormat) {
   const int column = d->model->addColumn(GridColumn{caption, field, visible, decimalsOf(numberFormat)});
   d->view->setColumnHidden(column, !visible);
+  d->fitColumns();
   return column;
 }
 
@@ -441,9 +488,15 @@ void DBGrid::setColumnVisible(int column, bool visible) {
   if (column < 0 || column >= columnCount()) return;
   d->model->setColumnVisible(column, visible);
   d->view->setColumnHidden(column, !visible);
+  d->fitColumns();
 }
 
-void DBGrid::setColumnWidth(int column, int width) { d->view->setColumnWidth(column, width); }
+void DBGrid::setColumnWidth(int column, int width) {
+  if (column < 0 || column >= columnCount()) return;
+  if (int(d->designWidths.size()) <= column) d->designWidths.resize(column + 1, 0);
+  d->designWidths[column] = width;
+  d->fitColumns();
+}
 
 QString DBGrid::caption() const { return d->title->text(); }
 
@@ -488,7 +541,10 @@ bool DBGrid::commitPendingEdit() {
 QTableView* DBGrid::view() const { return d->view; }
 
 void DBGrid::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::LayoutDirectionChange) d->arrangeColumns();
+  if (e->type() == QEvent::LayoutDirectionChange) {
+    d->arrangeColumns();
+    d->fitColumns();
+  }
   QWidget::changeEvent(e);
 }
 

@@ -31,6 +31,9 @@ class DBGrid : public QWidget {
   int columnCount() const;
   QString columnField(int column) const;
   void setColumnVisible(int column, bool visible);
+  // The width the column is designed with: the shown columns share the
+  // grid's width in the proportions of these (a column without one counts
+  // as the header's default width).
   void setColumnWidth(int column, int width);
 
   QString caption() const;

@@ -11,8 +11,9 @@ namespace tarvex {
 class DataSource;
 class DBGrid;
 
-// One column of a list: its heading (UTF-8), the field it shows, its width in
-// pixels (0 keeps the grid's own), its number format ("0.00") and whether it shows.
+// One column of a list: its heading (UTF-8), the field it shows, its design
+// width (the shown columns share the grid's width in these proportions; 0
+// counts as the grid's default), its number format ("0.00") and whether it shows.
 struct ListColumn {
   const char* caption;
   const char* field;

@@ -2,6 +2,7 @@
 // control: a click into a number box, Enter on a command button, the keyboard
 // road of the order window, the kinds-and-colours editor's tab order, and room
 // for every window on a 1024 by 768 screen.
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,6 +254,102 @@ class TestKeysInWindows : public QObject {
       const QSize size = w->frameGeometry().size();
       QVERIFY2(size.width() <= 1024 && size.height() <= 720 - kTitleBar,
                qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+    fixture::unloadAll();
+    delete main.data();
+  }
+
+  // Every grid shows its shown columns whole, on a 1024 by 768 screen and a
+  // larger one, and no key the user presses in it scrolls one out of sight.
+  void gridColumnsStayInSight_data() {
+    // clang-format off
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize screen : {QSize(1024, 768), QSize(1600, 1200)}) {
+      const QString size = QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height());
+      for (const char* w : {"FrOrder", "FrSerials", "FrColorKind", "FormSelectSerial", "FormFindOrder"})
+        QTest::newRow(qPrintable(QString::fromLatin1(w) + size)) << QString::fromLatin1(w) << screen;
+    }
+    // clang-format on
+  }
+
+  void gridColumnsStayInSight() {
+    QFETCH(QString, window);
+    QFETCH(QSize, screen);
+    fixture::sql(
+        "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H,"
+        " Nativ_Num, Kanaf_Num) VALUES ('קליל 7000 הזזה כפולה עם רשת', -1, -1, 3, -2, -8, -9, 1, -1, 2, 2),"
+        " ('AL 4500', 0, 0, 1, 1, 1, 1, 1, 1, 3, 4)");
+    fixture::sql("UPDATE Orders SET CustomerName = 'ישראל ישראלי', CustomerAddress = 'רחוב הרצל 12 נתניה'");
+    fixture::sql(
+        "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES"
+        " (1, 'קליל 7000 הזזה כפולה עם רשת', 1236.75, 150.25, 'מונו בלוק : 10', 1, '2024-03-05'),"
+        " (2, 'AL 4500', 90, 210, 'אור', 1, '2024-03-05')");
+    for (const char* table : {"MashkofKind", "KanafKind", "GlassKind", "ReshetKind", "MashkofColor", "KanafColor",
+                              "GlassColor", "ReshetColor"})
+      fixture::sql("INSERT INTO " + std::string(table) + " (Name) VALUES ('לבן'), ('AL 4500 ברונזה')");
+    constexpr int kTitleBar = 30;
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    main->showNormal();
+    main->setGeometry(0, kTitleBar, screen.width(), screen.height() - 48 - kTitleBar);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    QTest::qWait(250);  // the order window's timer moves its list to the last line
+
+    // What is wrong with the grid's columns now: one outside its view.
+    const auto outOfSight = [](DBGrid* grid) -> QString {
+      QTableView* view = grid->view();
+      QHeaderView* h = view->horizontalHeader();
+      const int room = view->viewport()->width();
+      for (int c = 0; c < h->count(); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const int left = h->sectionViewportPosition(c);
+        if (left < 0 || left + h->sectionSize(c) > room || h->sectionSize(c) < 16)
+          return QStringLiteral("%1 at %2 wide %3 in %4")
+              .arg(h->model()->headerData(c, Qt::Horizontal).toString())
+              .arg(left)
+              .arg(h->sectionSize(c))
+              .arg(room);
+      }
+      return {};
+    };
+    const QList<DBGrid*> grids = w->findChildren<DBGrid*>();
+    QVERIFY(!grids.isEmpty());
+    for (DBGrid* grid : grids) {
+      if (!grid->isVisible()) continue;
+      QTableView* view = grid->view();
+      const QString name = grid->objectName();
+      QString fault = outOfSight(grid);
+      QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
+      // A click into the first row's first shown column gives the grid the keys.
+      int first = 0;
+      while (view->isColumnHidden(first)) ++first;
+      const QModelIndex cell = view->model()->index(0, first);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+      QCOMPARE(QApplication::focusWidget(), view);
+      const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+      } keys[] = {{Qt::Key_End, Qt::ControlModifier},
+                  {Qt::Key_End, {}},
+                  {Qt::Key_Left, {}},
+                  {Qt::Key_Left, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Home, {}},
+                  {Qt::Key_Home, Qt::ControlModifier},
+                  {Qt::Key_End, Qt::ControlModifier},
+                  {Qt::Key_Up, {}},
+                  {Qt::Key_PageDown, {}}};
+      for (const auto& k : keys) {
+        QTest::keyClick(view, k.key, k.modifiers);
+        fault = outOfSight(grid);
+        QVERIFY2(fault.isEmpty(),
+                 qPrintable(name + QStringLiteral(" after key ") + QKeySequence(k.key | k.modifiers).toString() +
+                            QStringLiteral(": ") + fault));
+      }
     }
     fixture::unloadAll();
     delete main.data();

@@ -1,6 +1,7 @@
 // A list grid set up from the table of its columns: what it shows, and that the user changes nothing through it.
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -77,11 +78,27 @@ class TestListGrids : public QObject {
       QCOMPARE(b.view()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
       QCOMPARE(b.view()->isColumnHidden(c), c == 2 || c >= 4);
     }
-    QCOMPARE(b.view()->columnWidth(1), 170);
     QCOMPARE(b.view()->model()->rowCount(), 2);  // no row to type a new line into
     QCOMPARE(b.cell(0, 0), QStringLiteral("120.50"));
     QCOMPARE(b.cell(1, 0), QStringLiteral("99.00"));
     QCOMPARE(b.cell(1, 1), QStringLiteral("סדרה 2"));
+  }
+
+  // The shown columns share the grid's width in the proportions of their
+  // design widths (a column without one counts as the header's default), at
+  // any size of the window.
+  void columnsShareTheWidth() {
+    Bench b;
+    const int standard = b.view()->horizontalHeader()->defaultSectionSize();
+    for (const int width : {700, 420, 1300}) {
+      b.window_.resize(width, 300);
+      QCoreApplication::processEvents();
+      const int room = b.view()->viewport()->width();
+      QCOMPARE(b.view()->columnWidth(0) + b.view()->columnWidth(1) + b.view()->columnWidth(3), room);
+      QVERIFY(std::abs(b.view()->columnWidth(1) * standard - 170 * b.view()->columnWidth(0)) <= standard + 170);
+      QVERIFY(std::abs(b.view()->columnWidth(3) - b.view()->columnWidth(0)) <= 1);
+      QCOMPARE(b.view()->horizontalScrollBar()->maximum(), 0);
+    }
   }
 
   void theUserChangesNothing() {

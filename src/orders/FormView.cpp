@@ -85,8 +85,9 @@ QIcon curvedArrowPicture() {
 }
 
 // A label that shows a value and stays legible whatever it holds: a text
-// too wide for it is narrowed a little and then cut keeping its beginning, so
-// it never widens the fixed window; a text with Hebrew in it reads right to
+// too wide for it is narrowed a little, and then a number is rounded (never
+// past its hundredths) and any other text cut keeping its beginning, so it
+// never widens the fixed window; a text with Hebrew in it reads right to
 // left also when it begins with a Latin letter or a digit.
 class ValueLabel : public QLabel {
  public:

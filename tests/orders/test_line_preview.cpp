@@ -12,7 +12,9 @@
 #include "orders/FormView.h"
 #include "shell/DBCombo.h"
 #include "shell/DataSource.h"
+#include "shell/report/TextFit.h"
 #include "support/FindControl.h"
+#include "support/Rounding.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -335,6 +337,34 @@ class TestLinePreview : public QObject {
         label->setText(QChar(0x200F) + label->text());  // a right-to-left mark in front
         QCOMPARE(label->grab().toImage(), shown);
       }
+    });
+  }
+
+  // A size wider than its label shows as its value rounded at the last digit
+  // shown, never short of its hundredths: exactly as the label shows that
+  // rounding put into it.
+  void wideSizeShowsItsValue() {
+    storeLine(QStringLiteral("חלון"), true);
+    fixture::sql(
+        "UPDATE Cuts SET Kanaf_W = 45.8 / 3, Kanaf_H = 43.25 / 3, Glass_W = 98765.4321 / 7, Glass_H = -1234.5678");
+    viewStoredLine([](FormView* view) {
+      int rounded = 0;
+      for (const char* name : {"LabelWidth_1", "LabelHeight_1", "LabelWidth_2", "LabelHeight_2"}) {
+        auto* label = testkit::named<QLabel>(view, name);
+        const QString value = label->text();
+        const QFontMetricsF metrics(label->font(), label);
+        // As narrow as the window's labels are on a screen with wider digits.
+        label->resize(int(metrics.horizontalAdvance(value) * 0.7), label->height());
+        const QString shown = report::fitText(value, label->contentsRect().width(), [&metrics](const QString& s) {
+                                return metrics.horizontalAdvance(s);
+                              }).text;
+        QVERIFY2(tarvex::testing::isRoundingOf(shown, value), qPrintable(shown + QStringLiteral(" for ") + value));
+        if (shown != value) ++rounded;
+        const QImage image = label->grab().toImage();
+        label->setText(shown);
+        QCOMPARE(label->grab().toImage(), image);
+      }
+      QVERIFY(rounded > 0);
     });
   }
 

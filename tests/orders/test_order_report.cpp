@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "orders/DataReport1.h"
@@ -15,6 +17,7 @@
 #include "store/TestDb.h"
 #include "support/OrderRows.h"
 #include "support/PdfText.h"
+#include "support/Rounding.h"
 
 using namespace tarvex;
 using namespace tarvex::testing;
@@ -69,11 +72,6 @@ QString makeLogo(const QString& dir) {
 
 std::unique_ptr<report::RowSource> rowsOf(std::vector<QVariantList> rows) {
   return std::make_unique<report::TableRows>(cutsColumns(), std::move(rows));
-}
-
-// A number too wide for its field prints its leading digits.
-bool keepsBeginning(const QString& printed, const QString& number) {
-  return printed.size() >= 5 && number.startsWith(printed);
 }
 
 void setColumn(QVariantList& row, const char* column, const QVariant& v) { row[cutsColumns().indexOf(column)] = v; }
@@ -157,6 +155,29 @@ class TestOrderReport : public QObject {
     }
   }
 
+  // Sizes wider than their fields print as their values: rounded at the last
+  // printed digit, never short of their hundredths.
+  void widePartSizesKeepTheirValues() {
+    QVariantList row = cutsRow(1, LineKind::Plain, 1236.75, 1236.75);
+    const struct {
+      const char *column, *item;
+      double value;
+    } sizes[] = {{"Mashkof_H", "Text5", 1236.75},
+                 {"Kanaf_W", "Text9", 45.8 / 3},
+                 {"Kanaf_H", "Text10", 43.25 / 3},
+                 {"Glass_W", "Text14", -1234.5678}};
+    for (const auto& size : sizes) setColumn(row, size.column, size.value);
+    const QString pdf = path("wide.pdf");
+    QVERIFY(renderOrderReportPdf(pdf, rowsOf({row}), kHeader));
+    const auto words = pdfWords(pdf);
+    for (const auto& size : sizes) {
+      const QString value = report::generalText(size.value);
+      const QString printed = textIn(words, 1, geo_.detail(size.item, 0));
+      QVERIFY2(isRoundingOf(printed, value), qPrintable(printed + QStringLiteral(" for ") + value));
+    }
+    QCOMPARE(textIn(words, 1, geo_.detail("Width1", 0)), QStringLiteral("1236.75"));
+  }
+
   // A plain line: "אור" and zeros; a monoblock its box and U values; numbers in general form.
   void fieldsOfPlainAndMonoblockLines() {
     QVariantList plain = cutsRow(1, LineKind::Plain, 100.0 / 3, 120.0);
@@ -168,7 +189,7 @@ class TestOrderReport : public QObject {
     auto at = [&](const char* item, int slot) { return textIn(words, 1, geo_.detail(item, slot)); };
 
     QCOMPARE(textIn(words, 1, geo_.detail("Text2", 0), true), QStringLiteral("אור"));
-    QVERIFY(keepsBeginning(at("Width1", 0), QStringLiteral("33.3333333333333")));
+    QVERIFY(isRoundingOf(at("Width1", 0), QStringLiteral("33.3333333333333")));
     QCOMPARE(at("Height1", 0), QStringLiteral("120"));
     QCOMPARE(at("Text3", 0), squeeze(report::generalText(QDate(2024, 3, 5))));
     for (const char* zero :
@@ -242,7 +263,7 @@ class TestOrderReport : public QObject {
     auto at = [&](const char* item, int slot) { return textIn(words, 1, geo_.detail(item, slot)); };
     QCOMPARE(at("Text24", 0), QStringLiteral("2"));
     QCOMPARE(at("Text24", 1), QStringLiteral("5"));
-    QVERIFY(keepsBeginning(at("Width1", 0), QStringLiteral("33.3333333333333")));
+    QVERIFY(isRoundingOf(at("Width1", 0), QStringLiteral("33.3333333333333")));
     QCOMPARE(at("Height1", 0), QStringLiteral("150.25"));
     QCOMPARE(at("Width1", 1), QStringLiteral("37.5"));
     QCOMPARE(at("Height1", 1), QStringLiteral("120"));
@@ -293,6 +314,54 @@ class TestOrderReport : public QObject {
 
   void exportToUnwritablePathFails() {
     QVERIFY(!renderOrderReportPdf(path("no/such/folder/x.pdf"), sampleRows(1), kHeader));
+  }
+
+  // "הגדל" keeps the page's right side, where a right-to-left reader starts,
+  // in sight; a zoom by Ctrl and the wheel keeps the point under the mouse.
+  void zoomKeepsTheReadingStart() {
+    DataReport1* w = window<DataReport1>();
+    w->setRows(sampleRows(9));
+    w->Show();
+    w->resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* preview = w->findChild<report::ReportView*>();
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    auto* zoomIn = w->findChild<QAction*>(QStringLiteral("CmdZoomIn"));
+    QVERIFY(preview && bar && zoomIn);
+    QWidget* button = bar->widgetForAction(zoomIn);
+    QWidget* view = preview->viewport();
+    QVERIFY(button && button->isVisible());
+    for (int click = 1; click <= 3; ++click) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      const QRectF page = preview->pageRect(1);
+      QVERIFY2(page.width() > view->width(), "zoomed wider than the view");
+      QVERIFY2(
+          page.right() <= view->width() && page.right() > view->width() * 0.9,
+          qPrintable(QStringLiteral("page %1..%2, view %3").arg(page.left()).arg(page.right()).arg(view->width())));
+      QVERIFY(page.top() >= 0 && page.top() < view->height() / 4);  // its top still in sight
+    }
+
+    // The page point under the mouse, as a share of the page, before and after.
+    const QPointF mouse(view->width() / 3.0, view->height() / 2.0);
+    int under = 0;
+    for (int p = 1; p <= preview->pageCount() && !under; ++p)
+      if (preview->pageRect(p).contains(mouse)) under = p;
+    QVERIFY(under > 0);
+    const QRectF before = preview->pageRect(under);
+    const QPointF share((mouse.x() - before.left()) / before.width(), (mouse.y() - before.top()) / before.height());
+    const double zoom = preview->zoomFactor();
+    QWheelEvent wheel(mouse, view->mapToGlobal(mouse), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QVERIFY(preview->zoomFactor() > zoom);
+    const QRectF after = preview->pageRect(under);
+    const QPointF still(after.left() + share.x() * after.width(), after.top() + share.y() * after.height());
+    QVERIFY2(
+        (still - mouse).manhattanLength() <= 3,
+        qPrintable(QStringLiteral("%1,%2 moved to %3,%4").arg(mouse.x()).arg(mouse.y()).arg(still.x()).arg(still.y())));
+    QPointer<DataReport1> closed = w;
+    w->close();
+    QTRY_VERIFY(closed.isNull());
   }
 
   // One modeless top-level preview window; header captions set by name; exportPdf reachable by name.

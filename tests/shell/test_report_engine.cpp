@@ -1,6 +1,7 @@
 // The banded report engine: values in general form, pages with their header
 // and footer, detail blocks kept whole, items placed and aligned in their frames.
 #include <QDate>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,11 +9,15 @@
 
 #include "shell/ShortDate.h"
 #include "shell/report/Report.h"
+#include "shell/report/TextFit.h"
 #include "support/PdfText.h"
+#include "support/Rounding.h"
 
 using namespace tarvex::report;
+using tarvex::testing::isRoundingOf;
 using tarvex::testing::PdfWord;
 using tarvex::testing::pdfWords;
+using tarvex::testing::roundedAt;
 
 namespace {
 
@@ -51,6 +56,30 @@ std::unique_ptr<Report> sampleReport(int rows, int detailHeight = kDetail) {
   for (int i = 1; i <= rows; ++i) data.push_back({1000 + i, 2000 + i});
   r->setDataSource(std::make_unique<TableRows>(QStringList{"A", "B"}, std::move(data)));
   return r;
+}
+
+// What is wrong with fitted as the fitting of text into room, measured by
+// advance; empty when nothing is. A number prints as the value rounded at its
+// last printed digit, with its hundredths, narrowed below kNarrowest only at
+// its hundredths, and with every further digit that fits at kNarrowest; any
+// other text keeps its beginning, narrowed no further than kNarrowest.
+QString faultOfFit(const QString& text, double room, const Advance& advance, const Fitted& fitted) {
+  constexpr double eps = 1e-6;
+  if (fitted.scale <= 0 || fitted.scale > 1) return QStringLiteral("scale %1").arg(fitted.scale);
+  if (advance(fitted.text) * fitted.scale > room + eps) return QStringLiteral("wider than its room");
+  const auto number = parseNumberText(text);
+  if (!number) {
+    if (!text.startsWith(fitted.text)) return QStringLiteral("not the text's beginning");
+    return fitted.scale < kNarrowest - eps ? QStringLiteral("narrowed past legibility") : QString();
+  }
+  const int decimals = roundedAt(fitted.text, text);
+  if (decimals < 0) return QStringLiteral("another number");
+  const int least = std::min<int>(2, int(number->digits.size()));
+  if (fitted.scale < kNarrowest - eps && fitted.text != roundedText(*number, least))
+    return QStringLiteral("narrowed past legibility for more than its hundredths");
+  if (decimals < number->digits.size() && advance(roundedText(*number, decimals + 1)) * kNarrowest <= room + eps)
+    return QStringLiteral("a digit more would fit");
+  return {};
 }
 
 const PdfWord* find(const std::vector<PdfWord>& words, const QString& text) {
@@ -172,10 +201,59 @@ class TestReportEngine : public QObject {
     QVERIFY(std::abs(c->box.center().x() - (left + right) / 2) < 2);
   }
 
-  // A number too wide for its frame is narrowed no further than it still reads
-  // (80% of its width), then cut keeping its leading digits; it stays inside
-  // its frame, whatever the alignment and boxing.
-  void wideNumberKeepsItsBeginning_data() {
+  // Fitting a text into its room, with widths of our own (ten units a
+  // character) and with the widths of the report's fonts at several rooms.
+  void fittingKeepsTheNumber_data() {
+    // clang-format off
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("room");       // for ten units a character
+    QTest::addColumn<QString>("expected");  // at ten units a character
+    QTest::newRow("fits whole") << "33.3333333333333" << 160.0 << "33.3333333333333";
+    QTest::newRow("rounded at the last digit that fits") << "15.2666666666667" << 60.0 << "15.2667";
+    QTest::newRow("rounded at the hundredths") << "15.2666666666667" << 45.0 << "15.27";
+    QTest::newRow("rounded up at thousandths") << "14.4166666666667" << 50.0 << "14.417";
+    QTest::newRow("hundredths kept, narrowed further") << "1236.75" << 40.0 << "1236.75";
+    QTest::newRow("digits beyond hundredths dropped") << "1236.7512" << 60.0 << "1236.75";
+    QTest::newRow("rounding carries into the whole") << "9.99999999999999" << 40.0 << "10";
+    QTest::newRow("negative, its hundredths narrowed") << "-411.853333333333" << 50.0 << "-411.85";
+    QTest::newRow("whole number narrowed") << "120" << 20.0 << "120";
+    QTest::newRow("exponent written out") << "1.00000000000122e-08" << 50.0 << "0";
+    QTest::newRow("decimal comma") << "15,2666666666667" << 60.0 << "15,2667";
+    QTest::newRow("text keeps its beginning") << "AL 4500 הזזה" << 50.0 << "AL 450";
+    QTest::newRow("date keeps its beginning") << "05/03/2024" << 50.0 << "05/03/";
+    // clang-format on
+  }
+
+  void fittingKeepsTheNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, room);
+    QFETCH(QString, expected);
+    const Advance tenEach = [](const QString& s) { return 10.0 * s.size(); };
+    const Fitted own = fitText(text, room, tenEach);
+    QCOMPARE(own.text, expected);
+    const QString fault = faultOfFit(text, room, tenEach, own);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // The same rules in the fonts the report prints in, whatever their widths.
+    for (const bool bold : {false, true}) {
+      QFont font(QStringLiteral("David"));
+      font.setPointSizeF(12);
+      font.setBold(bold);
+      const QFontMetricsF metrics(font);
+      const Advance width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+      for (const double share : {1.0, 0.9, 0.75, 0.6, 0.45, 0.3}) {
+        const double r = share * width(text);
+        const QString f = faultOfFit(text, r, width, fitText(text, r, width));
+        QVERIFY2(f.isEmpty(), qPrintable(QStringLiteral("%1 at %2: %3").arg(text).arg(share).arg(f)));
+      }
+    }
+  }
+
+  // A number too wide for its frame prints as its value rounded at the last
+  // digit that fits at 80% of its width, never past its hundredths, which are
+  // narrowed further if they must; it stays inside its frame, whatever the
+  // alignment and boxing.
+  void wideNumberKeepsItsValue_data() {
     // clang-format off
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("frame");
@@ -188,10 +266,11 @@ class TestReportEngine : public QObject {
     QTest::newRow("centred opening width in 804") << "1234.56333333333" << 804 << int(Qt::AlignHCenter) << false
                                                  << false;
     QTest::newRow("negative, left aligned") << "-411.853333333333" << 504 << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("frame height in a sash column") << "1236.75" << 600 << int(Qt::AlignRight) << true << false;
     // clang-format on
   }
 
-  void wideNumberKeepsItsBeginning() {
+  void wideNumberKeepsItsValue() {
     QFETCH(QString, number);
     QFETCH(int, frame);
     QFETCH(int, alignment);
@@ -214,10 +293,10 @@ class TestReportEngine : public QObject {
       QCOMPARE(kept.text, number);
       return;
     }
-    QVERIFY2(number.startsWith(kept.text) && kept.text.size() < number.size() && kept.text.size() >= 4,
-             qPrintable(kept.text));
+    QVERIFY2(isRoundingOf(kept.text, number), qPrintable(kept.text));
+    if (roundedAt(kept.text, number) <= 2) return;  // the hundredths may be narrowed further
 
-    // The same beginning printed at its own width: the narrowed one is at least 80% as wide.
+    // The same number printed at its own width: the narrowed one is at least 80% as wide.
     Report wideOpen;
     wideOpen.section(Band::PageHeader).height = 3000;
     wideOpen.section(Band::PageHeader).items.push_back(text("K", ItemKind::Label, kept.text, 0, 0, 9000));

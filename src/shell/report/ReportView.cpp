@@ -36,6 +36,13 @@ QSizeF ReportView::pageSize() const {
 
 int ReportView::pageTop(int page) const { return kGap + int(std::lround(page * (pageSize().height() + kGap))); }
 
+double ReportView::pageLeft() const { return std::max<double>(kGap, (viewport()->width() - pageSize().width()) / 2); }
+
+QRectF ReportView::pageRect(int page) const {
+  return QRectF(QPointF(pageLeft() - horizontalScrollBar()->value(), pageTop(page - 1) - verticalScrollBar()->value()),
+                pageSize());
+}
+
 void ReportView::updatePreview() {
   pages_ = report_->pageCount();
   applyFit();
@@ -70,17 +77,27 @@ void ReportView::setCurrentPage(int page) {
   verticalScrollBar()->setValue(pageTop(page - 1) - kGap / 2);
 }
 
-void ReportView::setZoomFactor(double zoom) {
-  fit_ = Fit::None;
-  const int page = currentPage();
-  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
-  updateScrollBars();
-  setCurrentPage(page);
-  viewport()->update();
-}
+void ReportView::setZoomFactor(double zoom) { zoomAround(zoom, QPointF(viewport()->width(), 0)); }
 
 void ReportView::zoomIn() { setZoomFactor(zoom_ * kZoomStep); }
 void ReportView::zoomOut() { setZoomFactor(zoom_ / kZoomStep); }
+
+void ReportView::zoomAround(double zoom, QPointF anchor) {
+  fit_ = Fit::None;
+  // The anchor as a share of a page's width and height, and that page.
+  const QSizeF before = pageSize();
+  const double x = anchor.x() + horizontalScrollBar()->value();
+  const double y = anchor.y() + verticalScrollBar()->value();
+  const int page = pages_ > 0 ? std::clamp(int(std::floor((y - kGap) / (before.height() + kGap))), 0, pages_ - 1) : 0;
+  const double across = (x - pageLeft()) / before.width();
+  const double down = (y - pageTop(page)) / before.height();
+  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+  updateScrollBars();
+  const QSizeF after = pageSize();
+  horizontalScrollBar()->setValue(int(std::lround(pageLeft() + across * after.width() - anchor.x())));
+  verticalScrollBar()->setValue(int(std::lround(pageTop(page) + down * after.height() - anchor.y())));
+  viewport()->update();
+}
 
 void ReportView::fitToWidth() { setFit(Fit::Width); }
 void ReportView::fitInView() { setFit(Fit::Page); }
@@ -123,7 +140,7 @@ void ReportView::scrollContentsBy(int, int) {
 
 void ReportView::wheelEvent(QWheelEvent* e) {
   if (e->modifiers() & Qt::ControlModifier) {
-    e->angleDelta().y() > 0 ? zoomIn() : zoomOut();
+    zoomAround(e->angleDelta().y() > 0 ? zoom_ * kZoomStep : zoom_ / kZoomStep, e->position());
     e->accept();
     return;
   }
@@ -143,13 +160,11 @@ void ReportView::keyPressEvent(QKeyEvent* e) {
 
 void ReportView::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
-  const QSizeF size = pageSize();
   const QRect view = viewport()->rect();
-  const double x = std::max<double>(kGap, (view.width() - size.width()) / 2) - horizontalScrollBar()->value();
   const QMarginsF margins = report_->pageLayout().margins(QPageLayout::Point) * kTwipsPerPoint * pixelsPerTwip();
   const double unit = logicalDpiX() / double(kTwipsPerInch);
   for (int page = 0; page < pages_; ++page) {
-    const QRectF paper(x, pageTop(page) - verticalScrollBar()->value(), size.width(), size.height());
+    const QRectF paper = pageRect(page + 1);
     if (paper.bottom() < 0) continue;
     if (paper.top() > view.height()) break;
     p.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 90));

@@ -21,7 +21,11 @@ class ReportView : public QAbstractScrollArea {
   int currentPage() const;
   void setCurrentPage(int page);
 
-  // 1 shows the page at its printed size.
+  // Where a page (from 1) stands in the viewport, in its pixels.
+  QRectF pageRect(int page) const;
+
+  // 1 shows the page at its printed size. A zoom keeps the top right corner
+  // of the view where it is, the place a right-to-left reader starts from.
   double zoomFactor() const { return zoom_; }
   void setZoomFactor(double zoom);
   void zoomIn();
@@ -45,6 +49,9 @@ class ReportView : public QAbstractScrollArea {
   QSizeF pageSize() const;  // pixels at the current zoom
   double pixelsPerTwip() const;
   int pageTop(int page) const;
+  double pageLeft() const;  // in the scrolled content
+  // Zooms keeping the point of the pages under anchor (a viewport point) under it.
+  void zoomAround(double zoom, QPointF anchor);
   void updateScrollBars();
   void applyFit();
   void setFit(Fit fit);

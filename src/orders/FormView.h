@@ -40,8 +40,12 @@ class FormView : public QDialog {
   static void CmdView_Click(FrOrder& order);
 
   // Prints the window's client area as a picture without the two buttons on
-  // printer; failures are ignored. CmdPrint_Click uses the default printer.
+  // printer; failures are ignored. CmdPrint_Click uses the default printer
+  // with its own paper, and names the job after the line (jobName()).
   void printOn(QPrinter& printer);
+  // "הזמנה 26 שורה 3" for a stored line; "הזמנה 26 שורה חדשה" for a line
+  // computed before it is added.
+  QString jobName() const { return jobName_; }
   // That picture, at scale times the window's size on the screen.
   QImage printPicture(double scale);
 
@@ -61,6 +65,7 @@ class FormView : public QDialog {
 
   std::unique_ptr<Ui> ui_;
   bool centred_ = false;
+  QString jobName_;
 };
 
 }  // namespace tarvex

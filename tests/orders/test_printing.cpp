@@ -306,6 +306,21 @@ class TestPrinting : public QObject {
     QVERIFY(boxTexts.isEmpty());
     QCOMPARE(refused.size(), after.size());
   }
+
+  // Last, as it stops the scheduler: the print system gone between the dialog and the job.
+  void reportSaysWhenThePrintSystemIsDown() {
+    DataReport1* w = showReport(2);
+    QVERIFY(w);
+    fixture::MessageCatcher boxes;
+    printReport(w, [this](QPrintDialog* d) {
+      QPushButton* print = printButton(d);
+      cups_->stop();
+      QTest::mouseClick(print, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("לא ניתן להדפיס את הדו\"ח.")), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("שירות ההדפסה אינו זמין")), qPrintable(boxes.texts[0]));
+  }
 };
 
 QTEST_MAIN(TestPrinting)

@@ -79,7 +79,10 @@ class CupsScheduler {
     reason_ = QStringLiteral("the private CUPS scheduler did not start: ") + log();
   }
 
-  ~CupsScheduler() {
+  ~CupsScheduler() { stop(); }
+
+  // Stops the scheduler, as when the print system is down.
+  void stop() {
     if (server_.state() == QProcess::NotRunning) return;
     server_.terminate();
     if (!server_.waitForFinished(10000)) {

@@ -41,11 +41,8 @@ class FormView : public QDialog {
 
   // Prints the window's client area as a picture without the two buttons on
   // printer; failures are ignored. CmdPrint_Click uses the default printer
-  // with its own paper, and names the job after the line (jobName()).
+  // with its own paper, and names the job after the line.
   void printOn(QPrinter& printer);
-  // "הזמנה 26 שורה 3" for a stored line; "הזמנה 26 שורה חדשה" for a line
-  // computed before it is added.
-  QString jobName() const { return jobName_; }
   // That picture, at scale times the window's size on the screen.
   QImage printPicture(double scale);
 
@@ -65,6 +62,8 @@ class FormView : public QDialog {
 
   std::unique_ptr<Ui> ui_;
   bool centred_ = false;
+  // The print job's name: "הזמנה 26 שורה 3" for a stored line, "הזמנה 26 שורה
+  // חדשה" for a line computed before it is added.
   QString jobName_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "entry/Fonts.h"
 #include "shell/MessageBox.h"
+#include "shell/PrintSystem.h"
 #include "shell/Program.h"
 
 namespace tarvex {
@@ -219,13 +220,18 @@ void setOrderReportHeader(Report& r, const OrderReportHeader& h) {
   s.item(QStringLiteral("LabelTel"))->caption = h.tel;
 }
 
+QString orderJobName(const QString& orderNumber) {
+  const QString number = orderNumber.trimmed();
+  return number.isEmpty() ? QStringLiteral("הזמנה") : QStringLiteral("הזמנה %1").arg(number);
+}
+
 bool renderOrderReportPdf(const QString& pdfPath, std::unique_ptr<report::RowSource> rows,
                           const OrderReportHeader& header, const QString& logoPath, int* pages) {
   auto r = makeOrderReport();
   r->setDataSource(std::move(rows));
   setOrderReportHeader(*r, header);
   setOrderReportLogo(*r, logoPath);
-  const bool ok = r->writePdf(pdfPath);
+  const bool ok = r->writePdf(pdfPath, orderJobName(header.orderNumber));
   if (pages) *pages = r->pageCount();
   return ok;
 }
@@ -322,7 +328,7 @@ void DataReport1::Show() {
 
 int DataReport1::pageCount() { return report_->pageCount(); }
 
-bool DataReport1::exportPdf(const QString& path) { return report_->writePdf(path); }
+bool DataReport1::exportPdf(const QString& path) { return report_->writePdf(path, jobName()); }
 
 void DataReport1::updatePageLabel() {
   const int count = preview_->pageCount();
@@ -331,18 +337,57 @@ void DataReport1::updatePageLabel() {
 
 void DataReport1::CmdPrint_Click() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(report_->pageLayout());
+  if (askPrint(printer)) print(printer);
+}
+
+QString DataReport1::jobName() const { return orderJobName(report_->item(QStringLiteral("LabelOrder_Num"))->caption); }
+
+bool DataReport1::askPrint(QPrinter& printer) {
+  useDefaultPaper(printer);
+  printer.setPageLayout(report_->pageLayoutOn(printer.pageLayout()));
+  printer.setDocName(jobName());
+  const int pages = std::max(1, report_->pageCount(printer.pageLayout()));
   QPrintDialog dialog(&printer, this);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!report_->render(printer, true)) MsgBox(QStringLiteral("ההדפסה נכשלה."), kRefusalFlags);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize |
+                    QAbstractPrintDialog::PrintCollateCopies);
+  dialog.setMinMax(1, pages);
+  dialog.setFromTo(1, pages);
+  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+  // Free-form page lists go to the print system, which a queue without filters ignores
+  // and which would pick again among the pages sent: the range above says the same.
+  for (const char* name : {"pagesRadioButton", "pagesLineEdit"})
+    if (auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool DataReport1::print(QPrinter& printer) {
+  // The dialog may have changed the printer or its paper: the margins follow.
+  printer.setPageLayout(report_->pageLayoutOn(printer.pageLayout()));
+  QPageRanges pages;
+  if (printer.printRange() == QPrinter::PageRange)
+    pages = printer.pageRanges();
+  else if (printer.printRange() == QPrinter::CurrentPage)
+    pages.addPage(std::max(1, preview_->currentPage()));
+
+  const QString cannot = QStringLiteral("לא ניתן להדפיס את הדו\"ח.");
+  QString refusal = printRefusal(printer);
+  if (refusal.isEmpty()) {
+    if (!report_->render(printer, true, pages))
+      refusal = printer.outputFileName().isEmpty()
+                    ? QStringLiteral("המדפסת לא קיבלה את העבודה.")
+                    : QStringLiteral("לא ניתן לכתוב את הקובץ:\n") + printer.outputFileName();
+    else
+      refusal = sentJobRefusal(printer);
+  }
+  if (refusal.isEmpty()) return true;
+  MsgBox(cannot + QLatin1Char('\n') + refusal, kRefusalFlags, QStringLiteral("הדפסה"));
+  return false;
 }
 
 void DataReport1::CmdExport_Click() {
-  const QString number = report_->item(QStringLiteral("LabelOrder_Num"))->caption.trimmed();
-  const QString suggested = number.isEmpty() ? QStringLiteral("הזמנה.pdf") : QStringLiteral("הזמנה %1.pdf").arg(number);
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("שמירת הדו\"ח כ-PDF"), suggested,
-                                                    QStringLiteral("PDF (*.pdf)"));
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("שמירת הדו\"ח כ-PDF"),
+                                                    jobName() + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   if (!exportPdf(path)) MsgBox(QStringLiteral("לא ניתן לכתוב את הקובץ:\n") + path, kRefusalFlags);
 }

@@ -13,6 +13,7 @@
 #include "shell/report/ReportView.h"
 
 class QLabel;
+class QPrinter;
 
 namespace tarvex {
 
@@ -33,6 +34,9 @@ std::unique_ptr<report::Report> makeOrderReport();
 void setOrderReportLogo(report::Report& r, const QString& path);
 // Fills the five page-header items of the order.
 void setOrderReportHeader(report::Report& r, const OrderReportHeader& h);
+
+// The name of an order's print job and PDF: "הזמנה 26".
+QString orderJobName(const QString& orderNumber);
 
 // Renders the order report of rows (Cuts rows in print order) into a PDF file.
 // pages, if given, receives the page count. False when the file cannot be written.
@@ -74,13 +78,22 @@ class DataReport1 : public QWidget {
   // Writes every page into a PDF file; false when it cannot be written.
   Q_INVOKABLE bool exportPdf(const QString& path);
 
-  // Toolbar commands.
+  // Toolbar commands. Print asks the print dialog, then prints what it says.
   void CmdPrint_Click();
   void CmdExport_Click();
+
+  // The print dialog's two halves. askPrint sets printer to the default
+  // printer's paper and the job's name, and offers pages 1 to N, all chosen;
+  // false when the user cancels. print sends the pages the dialog chose (all,
+  // a range, or the page on screen) with the report's margins on that paper;
+  // when the print system refuses the job it says so and returns false.
+  bool askPrint(QPrinter& printer);
+  bool print(QPrinter& printer);
 
  private:
   void refresh();
   void updatePageLabel();
+  QString jobName() const;  // "הזמנה" and the order number of the page header
 
   std::unique_ptr<report::Report> report_;
   report::ReportView* preview_ = nullptr;

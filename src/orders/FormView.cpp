@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "entry/Fonts.h"
+#include "orders/CutsColumns.h"
 #include "orders/FrOrder.h"
 #include "orders/LineCalc.h"
 #include "orders/LinePreviewValues.h"
@@ -21,6 +22,7 @@
 #include "shell/DBCombo.h"
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
+#include "shell/PrintSystem.h"
 #include "shell/Program.h"
 #include "shell/Windows.h"
 #include "shell/report/TextFit.h"
@@ -335,6 +337,7 @@ void FormView::CmdOK_Click(FrOrder& order) {
 
   FormView* view = tarvex::window<FormView>();
   view->showValues(values);
+  view->jobName_ = QStringLiteral("הזמנה %1 שורה חדשה").arg(globals().CurOrderNum);
   view->show();
   view->raise();
   view->activateWindow();
@@ -352,6 +355,8 @@ void FormView::CmdView_Click(FrOrder& order) {
 
   FormView* view = tarvex::window<FormView>();
   view->showValues(values);
+  view->jobName_ = QStringLiteral("הזמנה %1 שורה %2")
+                       .arg(q(rs->value(orders::cuts::Order_Num).toText()), q(rs->value(orders::cuts::Num).toText()));
   // A window still open from a pre-calculation waits like a modal one now.
   if (view->isVisible()) view->hide();
   view->exec();
@@ -364,6 +369,8 @@ void FormView::CmdPrint_Click() {
     return;
   }
   QPrinter device(printer, QPrinter::HighResolution);
+  useDefaultPaper(device);
+  device.setDocName(jobName_);
   printOn(device);
 }
 

@@ -40,7 +40,8 @@ class FormView : public QDialog {
   static void CmdView_Click(FrOrder& order);
 
   // Prints the window's client area as a picture without the two buttons on
-  // printer; failures are ignored. CmdPrint_Click uses the default printer.
+  // printer; failures are ignored. CmdPrint_Click uses the default printer
+  // with its own paper, and names the job after the line.
   void printOn(QPrinter& printer);
   // That picture, at scale times the window's size on the screen.
   QImage printPicture(double scale);
@@ -61,6 +62,9 @@ class FormView : public QDialog {
 
   std::unique_ptr<Ui> ui_;
   bool centred_ = false;
+  // The print job's name: "הזמנה 26 שורה 3" for a stored line, "הזמנה 26 שורה
+  // חדשה" for a line computed before it is added.
+  QString jobName_;
 };
 
 }  // namespace tarvex

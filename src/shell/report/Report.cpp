@@ -24,8 +24,6 @@ constexpr int kTwipsPerPoint = 20;
 constexpr int kLinePen = 15;   // one screen pixel at 96 dpi
 constexpr int kBoxInset = 30;  // keeps a boxed text off its frame
 
-// A4 in points.
-constexpr double kA4WidthPt = 595.2756;
 constexpr double kTopBottomMarginPt = 36;  // half an inch
 
 QFont makeFont(const Font& f) {
@@ -135,9 +133,19 @@ void Report::setDataSource(std::unique_ptr<RowSource> rows) {
 void Report::invalidate() { layout_ = std::make_unique<Layout>(); }
 
 QPageLayout Report::pageLayout() const {
-  const double side = std::max(0.0, (kA4WidthPt - double(width_) / kTwipsPerPoint) / 2);
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                     QMarginsF(side, kTopBottomMarginPt, side, kTopBottomMarginPt), QPageLayout::Point);
+  return pageLayoutOn(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+QPageLayout Report::pageLayoutOn(const QPageLayout& paper) const {
+  QPageLayout edge = paper;
+  edge.setUnits(QPageLayout::Point);
+  const QMarginsF least = edge.minimumMargins();
+  const double paperWidth = edge.fullRect(QPageLayout::Point).width();
+  const double side = std::max(0.0, (paperWidth - double(width_) / kTwipsPerPoint) / 2);
+  const QMarginsF margins(std::max(side, least.left()), std::max(kTopBottomMarginPt, least.top()),
+                          std::max(side, least.right()), std::max(kTopBottomMarginPt, least.bottom()));
+  QPageLayout layout(edge.pageSize(), edge.orientation(), margins, QPageLayout::Point, least);
+  return layout;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -203,9 +211,28 @@ void Report::layoutFor(int pageHeight) {
   endPage();
 }
 
-int Report::pageCount() {
-  const QRectF paint = pageLayout().paintRect(QPageLayout::Point);
-  layoutFor(int(std::floor(paint.height() * kTwipsPerPoint)));
+// How the design stands on a page layout: scaled down to the printable width
+// when it is wider, and the page height in design twips at that scale.
+struct Report::Fit {
+  double scale = 1;
+  int pageHeight = 0;  // twips of the design
+  double left = 0;     // centres a design narrower than the printable width, twips
+};
+
+Report::Fit Report::fitOn(const QPageLayout& layout) const {
+  const QRectF paint = layout.paintRect(QPageLayout::Point);
+  const double printable = paint.width() * kTwipsPerPoint;
+  Fit f;
+  if (printable > 0 && printable < width_) f.scale = printable / width_;
+  f.pageHeight = int(std::floor(paint.height() * kTwipsPerPoint / f.scale));
+  f.left = std::max(0.0, printable / f.scale - width_) / 2;
+  return f;
+}
+
+int Report::pageCount() { return pageCount(pageLayout()); }
+
+int Report::pageCount(const QPageLayout& layout) {
+  layoutFor(fitOn(layout).pageHeight);
   return int(layout_->pages.size());
 }
 
@@ -221,19 +248,24 @@ struct Report::Mapping {
   }
 };
 
-bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout) {
+bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout, const QPageRanges& pages) {
   if (!keepDeviceLayout) device.setPageLayout(pageLayout());
-  const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
-  layoutFor(int(std::floor(paint.height() * kTwipsPerPoint)));
+  const Fit fit = fitOn(device.pageLayout());
+  layoutFor(fit.pageHeight);
 
   QPainter p;
   if (!p.begin(&device)) return false;
+  // Only a design wider than the paper's printable width is scaled, as a whole.
+  if (fit.scale < 1) p.scale(fit.scale, fit.scale);
   Mapping m;
   m.sx = device.logicalDpiX() / double(kTwipsPerInch);
   m.sy = device.logicalDpiY() / double(kTwipsPerInch);
-  m.left = std::max(0.0, paint.width() * kTwipsPerPoint - width_) / 2;
+  m.left = fit.left;
+  bool first = true;
   for (int page = 0; page < int(layout_->pages.size()); ++page) {
-    if (page > 0 && !device.newPage()) return false;
+    if (!pages.isEmpty() && !pages.contains(page + 1)) continue;
+    if (!first && !device.newPage()) return false;
+    first = false;
     paintLaidOut(p, m, page);
   }
   return p.end();
@@ -244,7 +276,7 @@ void Report::paintPage(QPainter& p, int page, double unitsPerTwipX, double units
   Mapping m;
   m.sx = unitsPerTwipX;
   m.sy = unitsPerTwipY;
-  m.left = std::max(0.0, pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint - width_) / 2;
+  m.left = fitOn(pageLayout()).left;
   paintLaidOut(p, m, page);
 }
 
@@ -255,9 +287,10 @@ void Report::paintLaidOut(QPainter& p, const Mapping& m, int page) const {
     paintSection(p, m, section(placed.band), placed.top, placed.row, page);
 }
 
-bool Report::writePdf(const QString& path) {
+bool Report::writePdf(const QString& path, const QString& title) {
   QPdfWriter pdf(path);
   pdf.setCreator(QStringLiteral("Tarvex"));
+  pdf.setTitle(title);
   pdf.setResolution(1200);
   return render(pdf);
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -109,16 +110,24 @@ class Report {
   // Page size, orientation and margins the report is laid out for: A4 portrait
   // with side margins that leave the design width.
   QPageLayout pageLayout() const;
+  // The same margins on a printer's paper (its size and orientation), each
+  // widened to the printer's unprintable edge (paper's minimum margins) where
+  // that is wider.
+  QPageLayout pageLayoutOn(const QPageLayout& paper) const;
 
   // Marks the layout stale after the design, the rows or the page change.
   void invalidate();
   // Number of pages on the report's own page layout.
   int pageCount();
-  // Paints every page on the device (its page layout set from pageLayout()
-  // unless keepDeviceLayout); false when the device cannot be painted on.
-  bool render(QPagedPaintDevice& device, bool keepDeviceLayout = false);
-  // Writes every page into a PDF file; false when the file cannot be written.
-  bool writePdf(const QString& path);
+  // Number of pages on another page layout.
+  int pageCount(const QPageLayout& layout);
+  // Paints the pages on the device (its page layout set from pageLayout()
+  // unless keepDeviceLayout): every page, or those in pages (from 1). A design
+  // wider than the device's printable width is scaled down to it, never cut.
+  // False when the device cannot be painted on.
+  bool render(QPagedPaintDevice& device, bool keepDeviceLayout = false, const QPageRanges& pages = {});
+  // Writes every page into a PDF file titled title; false when the file cannot be written.
+  bool writePdf(const QString& path, const QString& title = QString());
   // Paints one page of the report's own page layout, its printable area's top
   // left at the painter's origin, at the given device units per twip (a preview).
   void paintPage(QPainter& p, int page, double unitsPerTwipX, double unitsPerTwipY);
@@ -126,6 +135,8 @@ class Report {
  private:
   struct Layout;
   struct Mapping;
+  struct Fit;
+  Fit fitOn(const QPageLayout& layout) const;
   void layoutFor(int pageHeightTwips);
   void paintLaidOut(QPainter& p, const Mapping& m, int page) const;
   void paintSection(QPainter& p, const Mapping& m, const Section& s, int top, int row, int page) const;

@@ -16,6 +16,7 @@
 #include "shell/MessageBox.h"
 #include "shell/PrintSystem.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 
 namespace tarvex {
 
@@ -184,7 +185,7 @@ std::unique_ptr<Report> makeOrderReport() {
   Item rule = makeItem({N, "Line8", "", 30, 2190, 10770, 0, 'L', 0, false, false, false});
   header.items.push_back(rule);
   fill(header, 4020, kPageHeader);
-  header.item(QStringLiteral("LabelDate"))->caption = report::generalText(QDate::currentDate());
+  header.item(QStringLiteral("LabelDate"))->caption = report::generalText(toQDate(store::Date::today()));
 
   fill(r->section(Band::Detail), 2250, kDetail);
   fill(r->section(Band::PageFooter), 450, kPageFooter);

@@ -1,6 +1,5 @@
 #include "orders/FormView.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "shell/MessageBox.h"
 #include "shell/PrintSystem.h"
 #include "shell/Program.h"
+#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "shell/report/TextFit.h"
 #include "store/Globals.h"
@@ -35,18 +35,6 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string decimalSeparator() { return QLocale().decimalPoint().toStdString(); }
-
-// The date separator of the regional settings, from its short date form.
-std::string dateSeparator() {
-  for (QChar c : QLocale().dateFormat(QLocale::ShortFormat))
-    if (c == u'/' || c == u'.' || c == u'-') return QString(c).toStdString();
-  return "/";
-}
-
-QString today() {
-  const QDate d = QDate::currentDate();
-  return q(orders::dateText(store::Date{d.year(), d.month(), d.day()}, dateSeparator()));
-}
 
 QIcon printerPicture() {
   QPixmap pm(24, 24);
@@ -293,12 +281,12 @@ void FormView::Form_Load() {
     for (QLabel* l :
          {ui_->LabelKind[i], ui_->LabelColor[i], ui_->LabelCount[i], ui_->LabelWidth[i], ui_->LabelHeight[i]})
       l->clear();
-  ui_->LabelDate->setText(today());
+  ui_->LabelDate->setText(shortDateText(store::Date::today()));
 }
 
 void FormView::showValues(const orders::LinePreview& v) {
   if (v.name) ui_->LabelName->setText(q(*v.name));
-  ui_->LabelDate->setText(today());
+  ui_->LabelDate->setText(shortDateText(store::Date::today()));
   for (int i = 0; i < 4; ++i)
     if (v.kind[i]) ui_->LabelKind[i]->setText(q(*v.kind[i]));
   for (int i = 0; i < 4; ++i)

@@ -1,6 +1,5 @@
 #include "orders/FrOrder.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,9 +71,6 @@ const QString kOrderOpenTitle = QStringLiteral("הזמנה פתוחה");
 const QString kNoLinesToClose = QStringLiteral("לא ניתן לסגור הזמנה בגלל שאין אף שורה בהזמנה זו!");
 const QString kCloseOrder = QStringLiteral("האם אתה בטוח שברצונך לסגור הזמנה זו?");
 const QString kCloseOrderTitle = QStringLiteral("סגירת הזמנה");
-
-// A date as the system writes it in short form.
-QString shortDateText(const store::Date& d) { return tarvex::shortDateText(QDate(d.year, d.month, d.day)); }
 
 int rowsOf(const DataSource* ds) {
   const store::Recordset* rs = ds->recordset();

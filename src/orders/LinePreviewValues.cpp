@@ -42,14 +42,6 @@ std::string numberText(double value, const std::string& decimalSeparator) {
   return out + "0" + decimalSeparator + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
 }
 
-std::string dateText(const store::Date& date, const std::string& separator) {
-  char dd[16], mm[16], yyyy[16];
-  std::snprintf(dd, sizeof dd, "%02d", date.day);
-  std::snprintf(mm, sizeof mm, "%02d", date.month);
-  std::snprintf(yyyy, sizeof yyyy, "%04d", date.year);
-  return std::string(dd) + separator + mm + separator + yyyy;
-}
-
 LinePreview previewOfCalculation(const std::array<double, 10>& cutSizes, const std::string& seriesName,
                                  const std::array<std::string, 4>& kinds, const std::array<std::string, 4>& colors,
                                  double kanafNum, const std::string& decimalSeparator) {

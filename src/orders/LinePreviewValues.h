@@ -1,5 +1,5 @@
-// The texts of the line preview window: the number-to-text rule, the date text,
-// and the label texts of one line, from the line-calculation record or from a
+// The texts of the line preview window: the number-to-text rule and the
+// label texts of one line, from the line-calculation record or from a
 // stored Cuts row.
 #pragma once
 
@@ -16,9 +16,6 @@ namespace tarvex::orders {
 // form, no grouping, no trailing zeros, exponent form only below 0.0001 or from
 // 10^15 up ("1E-05", "1E+15"). 100 / 3 gives "33.3333333333333".
 std::string numberText(double value, const std::string& decimalSeparator = ".");
-
-// "dd/MM/yyyy", each "/" being the date separator given.
-std::string dateText(const store::Date& date, const std::string& separator = "/");
 
 // The texts of the value labels of the preview, rows in the part order
 // (frame, sash, glass, screen). A nullopt leaves its label as it is.

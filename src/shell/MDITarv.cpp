@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,6 +31,7 @@
 #include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
+#include "store/Clock.h"
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
 #include "store/OrdersCheck.h"
@@ -147,8 +147,9 @@ void MDITarv::buildStatusBar() {
 }
 
 void MDITarv::refreshClock() {
-  ui_->panelDate->setText(shortDateText(QDate::currentDate()));
-  ui_->panelTime->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+  const store::LocalTime t = store::now();
+  ui_->panelDate->setText(shortDateText(t.date));
+  ui_->panelTime->setText(QLocale().toString(QTime(t.hour, t.minute, t.second), QLocale::ShortFormat));
 }
 
 bool MDITarv::MDIForm_Load(const QString& programFolder) {
@@ -218,7 +219,7 @@ bool MDITarv::applyOrderRule() {
   // The data source keeps the Orders table of the rule until the next run.
   ui_->DataMDI->setRecordset(db->openTable("Orders"));
   globals().CurOrderNum = choice.number;
-  ruleDate_ = shortDateText(QDate(choice.date.year, choice.date.month, choice.date.day));
+  ruleDate_ = shortDateText(choice.date);
   return true;
 }
 

@@ -1,13 +1,11 @@
 #include "shell/ShortDate.h"
 
-#include <QLocale>
-
 namespace tarvex {
 
-QString shortDateText(const QDate& date) {
-  const QLocale locale = QLocale::system();
-  if (locale.language() == QLocale::C) return date.toString(QStringLiteral("dd/MM/yyyy"));
-  return locale.toString(date, QLocale::ShortFormat);
-}
+QString shortDateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString shortDateText(const store::Date& date) { return shortDateText(toQDate(date)); }
+
+QDate toQDate(const store::Date& date) { return QDate(date.year, date.month, date.day); }
 
 }  // namespace tarvex

@@ -1,14 +1,19 @@
-// The system's short date form, as the order window, the status bar and the
-// report show dates.
+// The program's short date form, as every window and the report show dates,
+// and today's date by the program's clock in Qt's terms.
 #pragma once
 
 #include <QDate>
 #include <QString>
 
+#include "store/Value.h"
+
 namespace tarvex {
 
-// The system locale's short date; the bare C locale's "13 Dec 2026" is no
-// workshop's form, so there it is dd/MM/yyyy.
+// dd/MM/yyyy ("13/12/2026"), Hebrew (Israel)'s short date on the workshops'
+// desktops, whatever the locale: Linux's he_IL would give "13.12.2026".
 QString shortDateText(const QDate& date);
+QString shortDateText(const store::Date& date);
+
+QDate toQDate(const store::Date& date);
 
 }  // namespace tarvex

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+
+#include "store/Clock.h"
 
 namespace tarvex::store {
 
@@ -67,12 +68,7 @@ std::string formatDouble(double d) {
   return buf;
 }
 
-Date Date::today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+Date Date::today() { return now().date; }
 
 std::optional<Date> Date::fromIso(const std::string& text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

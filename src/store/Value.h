@@ -11,6 +11,7 @@ namespace tarvex::store {
 
 struct Date {
   int year = 0, month = 0, day = 0;
+  // Today by the program's clock (store/Clock.h).
   static Date today();
   // "YYYY-MM-DD"; anything else gives nullopt.
   static std::optional<Date> fromIso(const std::string& text);

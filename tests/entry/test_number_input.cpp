@@ -2,6 +2,7 @@
 // boxes, refilling on leaving, the sign box's key filter, label and grid fonts.
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -332,12 +333,26 @@ class TestNumberInput : public QObject {
     }
   }
 
+  // A Windows font name gets the font of that name where the machine has one
+  // (a real Arial or David); otherwise the first of its stand-ins it has.
   void windowsFontNamesFindHebrewFonts() {
     installFontSubstitutions();
-    QCOMPARE(QFontInfo(programFont(QStringLiteral("David"), 12)).family(), QStringLiteral("David CLM"));
-    for (const char* family : {"Arial", "MS Sans Serif"}) {
-      const QFont font = programFont(QString::fromLatin1(family), 10, true);
-      QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    const QStringList sans{"Liberation Sans", "Nachlieli CLM", "DejaVu Sans"};
+    const QStringList serif{"David CLM", "Frank Ruehl CLM", "Liberation Serif"};
+    const struct {
+      const char* family;
+      QStringList standIns;
+    } rules[] = {{"David", serif}, {"Arial", sans}, {"MS Sans Serif", sans}};
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& r : rules) {
+      const QString family = QString::fromLatin1(r.family);
+      QCOMPARE(QFont::substitutes(family).join(u',').toLower(), r.standIns.join(u',').toLower());
+      QString expected = installed.contains(family) ? family : QString();
+      for (const QString& s : r.standIns)
+        if (expected.isEmpty() && installed.contains(s)) expected = s;
+      QVERIFY2(!expected.isEmpty(), r.family);
+      const QFont font = programFont(family, 10, true);
+      QCOMPARE(QFontInfo(font).family(), expected);
       QVERIFY(font.bold());
       QCOMPARE(font.pointSizeF(), 10.0);
     }

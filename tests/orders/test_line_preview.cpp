@@ -1,6 +1,5 @@
 // The line preview: its look, both feeders with their sources, one window,
 // and printing it as a picture without its buttons.
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -15,6 +14,7 @@
 #include "shell/report/TextFit.h"
 #include "support/FindControl.h"
 #include "support/Rounding.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex;
 using orders::lineCalc;
@@ -42,7 +42,8 @@ std::int16_t addSeries(const char* name, int sashes, double kanafW, const char* 
       store::Database::open(globals().DbPath)->scalar("SELECT MAX(AutoNum) FROM Serials").toInt());
 }
 
-QString todayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+// Today as the preview writes it, by the pinned clock.
+const QString kToday = QStringLiteral("07/03/2031");
 
 // The texts of the four parts' labels named base_0 .. base_3.
 QStringList texts(const QWidget* window, const char* base) {
@@ -56,6 +57,7 @@ QStringList texts(const QWidget* window, const char* base) {
 
 class TestLinePreview : public QObject {
   Q_OBJECT
+  testkit::PinnedClock clock_;
   std::unique_ptr<QTemporaryDir> dir_;
   FrOrder* order_ = nullptr;
 
@@ -154,7 +156,7 @@ class TestLinePreview : public QObject {
     QVERIFY(!view->parentWidget());
 
     QCOMPARE(testkit::named<QLabel>(view, "LabelName")->text(), QStringLiteral("חלון 3"));
-    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), todayText());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), kToday);
     QCOMPARE(testkit::named<QLabel>(view, "LabelOpenWidth")->text(), QStringLiteral("100"));
     QCOMPARE(testkit::named<QLabel>(view, "LabelOpenHeight")->text(), QStringLiteral("120"));
     QCOMPARE(texts(view, "LabelWidth"), (QStringList{"100", "33.3333333333333", "30", "33.6666666666667"}));
@@ -190,7 +192,7 @@ class TestLinePreview : public QObject {
     viewStoredLine([](FormView* v) {
       QVERIFY(v->isModal());
       QCOMPARE(testkit::named<QLabel>(v, "LabelName")->text(), QStringLiteral("דלת 2000"));
-      QCOMPARE(testkit::named<QLabel>(v, "LabelDate")->text(), todayText());  // not the day the line was added
+      QCOMPARE(testkit::named<QLabel>(v, "LabelDate")->text(), kToday);  // not the day the line was added
       QCOMPARE(texts(v, "LabelCount"), (QStringList{"2", "3", "3", "3"}));
       QCOMPARE(texts(v, "LabelWidth"), (QStringList{"100", "33.3333333333333", "0", "0"}));
       QCOMPARE(texts(v, "LabelHeight"), (QStringList{"210", "201", "0", "0"}));
@@ -280,7 +282,7 @@ class TestLinePreview : public QObject {
     QCOMPARE(testkit::named<QLabel>(view, "Label1")->text(), QStringLiteral("הזמנה"));
     QCOMPARE(testkit::named<QLabel>(view, "Label1")->font().pointSizeF(), 20.25);
     QVERIFY(testkit::named<QLabel>(view, "Label1")->font().bold());
-    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), todayText());
+    QCOMPARE(testkit::named<QLabel>(view, "LabelDate")->text(), kToday);
     QCOMPARE(testkit::named<QLabel>(view, "LabelWidth_0")->font().pointSizeF(), 12.0);
     QCOMPARE(testkit::named<QLabel>(view, "Label2")->font().pointSizeF(), 14.25);
     QVERIFY(testkit::named<QLabel>(view, "Label2")->font().underline());

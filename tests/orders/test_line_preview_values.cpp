@@ -4,7 +4,6 @@
 #include "orders/LinePreviewValues.h"
 
 using namespace tarvex::orders;
-using tarvex::store::Date;
 using tarvex::store::Value;
 
 TEST(NumberText, FifteenSignificantDigitsInShortestForm) {
@@ -40,12 +39,6 @@ TEST(NumberText, UsesTheDecimalSeparatorGiven) {
   EXPECT_EQ(numberText(37.5, ","), "37,5");
   EXPECT_EQ(numberText(0.000015, ","), "1,5E-05");
   EXPECT_EQ(numberText(120, ","), "120");
-}
-
-TEST(DateText, DayMonthYearPadded) {
-  EXPECT_EQ(dateText(Date{2024, 3, 7}), "07/03/2024");
-  EXPECT_EQ(dateText(Date{2031, 12, 25}), "25/12/2031");
-  EXPECT_EQ(dateText(Date{2024, 3, 7}, "."), "07.03.2024");
 }
 
 TEST(PreviewOfCalculation, TakesTheCuttingListInPartOrderAndCountsFromTheSashes) {

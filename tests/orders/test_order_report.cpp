@@ -18,6 +18,7 @@
 #include "support/OrderRows.h"
 #include "support/PdfText.h"
 #include "support/Rounding.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex;
 using namespace tarvex::testing;
@@ -80,6 +81,7 @@ void setColumn(QVariantList& row, const char* column, const QVariant& v) { row[c
 
 class TestOrderReport : public QObject {
   Q_OBJECT
+  testkit::PinnedClock clock_;
   QTemporaryDir dir_;
   Geometry geo_;
 
@@ -191,7 +193,7 @@ class TestOrderReport : public QObject {
     QCOMPARE(textIn(words, 1, geo_.detail("Text2", 0), true), QStringLiteral("אור"));
     QVERIFY(isRoundingOf(at("Width1", 0), QStringLiteral("33.3333333333333")));
     QCOMPARE(at("Height1", 0), QStringLiteral("120"));
-    QCOMPARE(at("Text3", 0), squeeze(report::generalText(QDate(2024, 3, 5))));
+    QCOMPARE(at("Text3", 0), QStringLiteral("05/03/2024"));
     for (const char* zero :
          {"Width2", "Height2", "Text31", "Text32", "Text25", "Text26", "Text27", "Text28", "Text29", "Text30"})
       QVERIFY2(at(zero, 0) == QLatin1String("0"), zero);
@@ -268,7 +270,7 @@ class TestOrderReport : public QObject {
     QCOMPARE(at("Width1", 1), QStringLiteral("37.5"));
     QCOMPARE(at("Height1", 1), QStringLiteral("120"));
     QCOMPARE(at("Width2", 1), QStringLiteral("0"));
-    QCOMPARE(at("Text3", 1), squeeze(report::generalText(QDate(2024, 3, 5))));
+    QCOMPARE(at("Text3", 1), QStringLiteral("05/03/2024"));
     QCOMPARE(textIn(words, 1, geo_.detail("Text1", 0), true), squeeze(QStringLiteral("קליל 7000")));
     QCOMPARE(textIn(words, 1, geo_.detail("Text1", 1), true), QString());  // Null name
     QCOMPARE(at("Text4", 1), QString());                                   // Null size
@@ -372,7 +374,7 @@ class TestOrderReport : public QObject {
     QCOMPARE(w->windowTitle().size(), 12);
     QVERIFY(w->isWindow());
     QVERIFY(!w->parent());
-    QCOMPARE(w->report().item("LabelDate")->caption, report::generalText(QDate::currentDate()));
+    QCOMPARE(w->report().item("LabelDate")->caption, QStringLiteral("07/03/2031"));
 
     w->setRows(sampleRows(9));
     QVERIFY(w->setHeaderCaption("LabelDate", kHeader.date));

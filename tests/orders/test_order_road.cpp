@@ -19,10 +19,10 @@
 #include "shell/DataSource.h"
 #include "shell/MDITarv.h"
 #include "shell/Program.h"
-#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Globals.h"
 #include "support/FindControl.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex;
 using fixture::BoxWatcher;
@@ -40,6 +40,7 @@ QWidget* focused() { return QApplication::focusWidget(); }
 
 class TestOrderRoad : public QObject {
   Q_OBJECT
+  testkit::PinnedClock clock_;
   QTemporaryDir dir_;
   QString db_;
   QPointer<MDITarv> main_;
@@ -107,9 +108,8 @@ class TestOrderRoad : public QObject {
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
     QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("5"));
-    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), tarvex::shortDateText(QDate::currentDate()));
-    QCOMPARE(q("SELECT Number, Order_Date, Open_Close FROM Orders WHERE Number = 5"),
-             "5|" + QDate::currentDate().toString(Qt::ISODate) + "|0");
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), QStringLiteral("07/03/2031"));
+    QCOMPARE(q("SELECT Number, Order_Date, Open_Close FROM Orders WHERE Number = 5"), QStringLiteral("5|2031-03-07|0"));
     QVERIFY(!testkit::named<QPushButton>(w, "CmdOpenOrder")->isEnabled());
     QApplication::setActiveWindow(main_);
     QVERIFY(QTest::qWaitForWindowActive(main_));

@@ -299,7 +299,10 @@ class TestOrderSearch : public QObject {
     QCOMPARE(testkit::named<DBGrid>(dlg, "DBGrid2")->view()->model()->rowCount(), 0);
     testkit::BoxAnswerer answerer(QMessageBox::Ok);
     QTest::mouseClick(testkit::named<QPushButton>(dlg, "CmdPic"), Qt::LeftButton);
-    QTest::qWait(200);
+    // A box from the click would be answered before the click returns; the
+    // dialog's list timer, were it armed, and queued events run out too.
+    QTRY_VERIFY_WITH_TIMEOUT(!testkit::named<QTimer>(dlg, "TimerGetOrder")->isActive(), 10000);
+    testkit::settle();
     QCOMPARE(answerer.seen.count(), 0);
     QVERIFY(dlg->isVisible());
     QVERIFY(!loadedWindow<FrOrder>());

@@ -22,12 +22,12 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
-#include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Engine.h"
 #include "store/Globals.h"
 #include "support/FindControl.h"
 #include "support/PdfText.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex;
 using store::Value;
@@ -67,13 +67,12 @@ QWidget* nextTabStop(QWidget* from) {
   return nullptr;
 }
 
-QString today() { return tarvex::shortDateText(QDate::currentDate()); }
-
 }  // namespace
 
 class TestOrderWindow : public QObject {
   Q_OBJECT
 
+  testkit::PinnedClock clock_;
   std::unique_ptr<test::TestDb> file;
   std::shared_ptr<store::Database> db;
   FrOrder* w = nullptr;
@@ -174,7 +173,7 @@ class TestOrderWindow : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("הזמנות"));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("2"));
-    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), tarvex::shortDateText(QDate(2024, 5, 1)));
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), QStringLiteral("01/05/2024"));
     QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QStringLiteral("דני כהן"));
     QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerAddress")->text(), QString());  // Null
     QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->text(), QStringLiteral("03-5551234"));
@@ -437,7 +436,7 @@ class TestOrderWindow : public QObject {
     QCOMPARE(QString::fromStdString(rs->value("Mashof_Kind").toText()), QStringLiteral("MashkofKind א"));
     QCOMPARE(QString::fromStdString(rs->value("Kind").toText()), QStringLiteral("אור"));
     QCOMPARE(rs->value("U_Thick").toDouble(), 0.0);
-    QCOMPARE(*rs->value("Order_Date").toDate(), store::Date::today());
+    QCOMPARE(*rs->value("Order_Date").toDate(), testkit::kPinnedMoment.date);
     // The customer details were stored with the line; the lookup tables were not touched.
     QCOMPARE(QString::fromStdString(db->scalar("SELECT CustomerAddress FROM Orders WHERE Number = 2").toText()),
              QStringLiteral("הרצל 5"));
@@ -631,10 +630,10 @@ class TestOrderWindow : public QObject {
     auto rs = db->openDynaset("SELECT * FROM Orders WHERE Number = 3");
     QCOMPARE(rs->recordCount(), 1);
     rs->moveFirst();
-    QCOMPARE(*rs->value("Order_Date").toDate(), store::Date::today());
+    QCOMPARE(*rs->value("Order_Date").toDate(), testkit::kPinnedMoment.date);
     QVERIFY(!rs->value("Open_Close").toBool());
     QCOMPARE(testkit::named<QLabel>(w, "LabelOrderNum")->text(), QStringLiteral("3"));
-    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), today());
+    QCOMPARE(testkit::named<QLabel>(w, "LabelOrderDate")->text(), QStringLiteral("07/03/2031"));
     QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerName")->text(), QString());
     QCOMPARE(testkit::named<QLineEdit>(w, "TextCustomerTel")->text(), QString());
     QCOMPARE(gridRows(), 0);

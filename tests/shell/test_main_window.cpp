@@ -19,16 +19,19 @@
 #include "store/Globals.h"
 #include "store/OrderNumbers.h"
 #include "support/FindControl.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex;
 using fixture::BoxWatcher;
 
 namespace {
-QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+// Today as stored, by the pinned clock.
+const QString kToday = QStringLiteral("2031-03-07");
 }  // namespace
 
 class TestMainWindow : public QObject {
   Q_OBJECT
+  testkit::PinnedClock clock_;
   QTemporaryDir dir_;
   QString db_;
   QPointer<MDITarv> main_;
@@ -76,13 +79,16 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(captions, (QStringList{"הזמנות", "סדרות", "סוג וצבע", "יציאה"}));
     QCOMPARE(tags, (QStringList{"Order", "Serials", "ColorKind", "Exit"}));
-    // Each button shows its own stored 64 by 64 picture.
+    // Each button shows its own stored 64 by 64 picture, pixel for pixel. Both
+    // are compared premultiplied, as the pixmap holds them: back from there, a
+    // half-transparent pixel may round either way depending on the CPU.
     const QStringList pictures{"orders", "series", "kinds-and-colours", "exit"};
     for (int i = 0; i < 4; ++i) {
       const QImage stored(QStringLiteral(":/toolbar/%1.png").arg(pictures[i]));
       QCOMPARE(stored.size(), QSize(64, 64));
-      const QImage shown = buttons()[i]->icon().pixmap(64, 64).toImage().convertToFormat(stored.format());
-      QCOMPARE(shown, stored);
+      const QImage shown = buttons()[i]->icon().pixmap(64, 64).toImage();
+      QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               stored.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     QVERIFY(buttons()[0]->menu());
     QStringList items;
@@ -114,18 +120,17 @@ class TestMainWindow : public QObject {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("chosen");
     QTest::addColumn<QString>("after");
-    const QString t = today();
-    QTest::newRow("empty table") << QString() << 1 << QString("1|%1|0").arg(t);
+    QTest::newRow("empty table") << QString() << 1 << QString("1|%1|0").arg(kToday);
     QTest::newRow("newest open is reused")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-02-02',0,NULL,NULL,NULL);" << 2
         << "1|2026-01-01|1\n2|2026-02-02|0";
     QTest::newRow("newest closed gives the next")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL);" << 2
-        << QString("1|2026-01-01|1\n2|%1|0").arg(t);
+        << QString("1|2026-01-01|1\n2|%1|0").arg(kToday);
     QTest::newRow("numbered by the highest, 1-2-5 gives 6")
         << "INSERT INTO Orders VALUES (1,'2026-01-01',1,NULL,NULL,NULL),(2,'2026-01-01',1,NULL,NULL,NULL),"
            "(5,'2026-01-01',1,NULL,NULL,NULL);"
-        << 6 << QString("1|2026-01-01|1\n2|2026-01-01|1\n5|2026-01-01|1\n6|%1|0").arg(t);
+        << 6 << QString("1|2026-01-01|1\n2|2026-01-01|1\n5|2026-01-01|1\n6|%1|0").arg(kToday);
     // clang-format on
   }
 
@@ -156,7 +161,7 @@ class TestMainWindow : public QObject {
     start("INSERT INTO Orders VALUES (3,'2026-01-01',1,NULL,NULL,NULL);");
     buttons()[0]->menu()->actions()[0]->trigger();
     QCOMPARE(int(globals().CurOrderNum), 4);
-    QCOMPARE(orders(), QString("3|2026-01-01|1\n4|%1|0").arg(today()));
+    QCOMPARE(orders(), QString("3|2026-01-01|1\n4|%1|0").arg(kToday));
     QVERIFY(loadedWindow<FrOrder>() && loadedWindow<FrOrder>()->isVisible());
   }
 

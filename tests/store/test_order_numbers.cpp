@@ -7,6 +7,7 @@
 #include "RowsRead.h"
 #include "TestDb.h"
 #include "store/OrderNumbers.h"
+#include "support/PinnedClock.h"
 
 using namespace tarvex::store;
 using tarvex::test::TestDb;
@@ -43,6 +44,7 @@ const RuleCase kCases[] = {
 }  // namespace
 
 TEST(OrderNumbers, OpenOrCreateRule) {
+  testkit::PinnedClock clock;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TestDb t;
@@ -52,7 +54,7 @@ TEST(OrderNumbers, OpenOrCreateRule) {
     EXPECT_EQ(choice.number, c.chosen);
     EXPECT_EQ(choice.created, c.created);
     if (c.created) {
-      EXPECT_EQ(choice.date, Date::today());
+      EXPECT_EQ(choice.date, testkit::kPinnedMoment.date);
     }
     EXPECT_EQ(ordersOf(*db), c.after);
     // Applied again, the open order is reused and nothing is written.
@@ -62,6 +64,7 @@ TEST(OrderNumbers, OpenOrCreateRule) {
 }
 
 TEST(OrderNumbers, NewOrderStepRefusesWhileTheNewestIsOpen) {
+  testkit::PinnedClock clock;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TestDb t;
@@ -75,7 +78,7 @@ TEST(OrderNumbers, NewOrderStepRefusesWhileTheNewestIsOpen) {
     } else {
       ASSERT_TRUE(choice.has_value());
       EXPECT_TRUE(choice->created);
-      EXPECT_EQ(choice->date, Date::today());
+      EXPECT_EQ(choice->date, testkit::kPinnedMoment.date);
     }
   }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "store/Value.h"
+#include "support/PinnedClock.h"
 
 using tarvex::store::Date;
 using tarvex::store::Value;
@@ -54,6 +57,30 @@ TEST(Value, IsoDates) {
   EXPECT_EQ((Date{7, 1, 2}).iso(), "0007-01-02");
   EXPECT_EQ(Value("2024-05-06").toDate(), (Date{2024, 5, 6}));
   EXPECT_FALSE(Value(5).toDate());
-  Date t = Date::today();
-  EXPECT_EQ(Date::fromIso(t.iso()), t);
+}
+
+namespace {
+// The system's local day, read by the C library.
+Date localDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+}  // namespace
+
+// Unpinned, "today" is the machine's local day; read between two reads of the
+// system's clock, it is one of them whenever midnight passes.
+TEST(Clock, TodayIsTheLocalDayUnlessPinned) {
+  Date before = localDay(), today = Date::today(), after = localDay();
+  EXPECT_TRUE(today == before || today == after)
+      << today.iso() << " between " << before.iso() << " and " << after.iso();
+  {
+    testkit::PinnedClock pinned({{2031, 3, 7}, 0, 0, 1});
+    EXPECT_EQ(Date::today(), (Date{2031, 3, 7}));
+    EXPECT_EQ(tarvex::store::now(), (tarvex::store::LocalTime{{2031, 3, 7}, 0, 0, 1}));
+  }
+  before = localDay(), today = Date::today(), after = localDay();
+  EXPECT_TRUE(today == before || today == after) << today.iso();
+  EXPECT_EQ(Date::fromIso(today.iso()), today);
 }

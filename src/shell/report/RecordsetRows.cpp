@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "shell/ShortDate.h"
 #include "store/Engine.h"
 
 namespace tarvex::report {
@@ -15,7 +16,7 @@ QVariant toVariant(const store::Value& v) {
     case K::Bool: return QVariant(v.toBool());
     case K::Date: {
       const auto d = v.toDate();
-      return d ? QVariant(QDate(d->year, d->month, d->day)) : QVariant();
+      return d ? QVariant(toQDate(*d)) : QVariant();
     }
     case K::Text: return QVariant(QString::fromStdString(v.toText()));
   }

@@ -215,6 +215,7 @@ class Recordset {
   void forgetKeys() const;
   bool hasRows() const;
   void ensureCounted() const;
+  void countWithAppended() const;
   std::string reversedOrder() const;
   void readWindow(int first) const;
   std::int64_t keyAt(int index) const;
@@ -249,6 +250,7 @@ class Recordset {
   mutable bool firstRead_ = false;
   mutable std::optional<std::int64_t> firstKey_;
   mutable std::optional<std::int64_t> seekKey_;  // current row found by seek, position not worked out
+  mutable std::vector<std::int64_t> appended_;   // rows added before the ids were counted
   mutable bool deletedHere_ = false;             // the row at pos_ was deleted through this recordset
   // -1 before the first row, count_ after the last; before counting 0 (the first row if any)
   // or kAtEnd (after the last).

@@ -97,6 +97,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // Records that a deleted row's id is used up, also when the layer did not give it.
   void retireRowId(const std::string& table, std::int64_t id);
 
+  // Sets a file that another tool left in WAL back to journal mode DELETE (WAL does not
+  // work on a network folder), trying again for up to waitMs while another program keeps
+  // it open in WAL; 3260 with the engine's message when it stays WAL. Every open tries once.
+  void leaveWal(int waitMs);
+
   // Turns the last SQLite failure into an EngineError naming `what`.
   [[noreturn]] void fail(int rc, const std::string& what) const;
 

@@ -273,29 +273,14 @@ void DataSource::writeRow(int row, const FieldValues& values) {
   }
 }
 
-int DataSource::deleteRows(std::vector<int> rows) {
+int DataSource::deleteRows(const std::vector<int>& rows) {
   if (!rs_ || rows.empty()) return 0;
   emit Validate();
   if (!rs_) return 0;
-  // From the foot up: a deleted row leaves the recordset at the next move,
-  // which would shift the positions of the rows below it.
-  std::sort(rows.begin(), rows.end(), std::greater<int>());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   int gone = 0;
   std::optional<store::EngineError> refused;
   try {
-    // Asked and deleted under one write lock, so no other station deletes a
-    // row between the question and the delete.
-    rs_->database()->immediate([&] {
-      for (int row : rows) {
-        if (row < 0 || row >= rs_->recordCount()) continue;
-        rs_->setAbsolutePosition(row);
-        if (rs_->currentDeleted())
-          ++gone;
-        else
-          rs_->deleteCurrent();
-      }
-    });
+    gone = store::deleteRowsAt(*rs_, rows);
   } catch (const store::EngineError& e) {
     refused = e;
   }
@@ -303,7 +288,8 @@ int DataSource::deleteRows(std::vector<int> rows) {
   // the row that took the first deleted one's place becomes current.
   rs_->requery();
   const int count = rs_->recordCount();
-  if (count > 0) rs_->setAbsolutePosition(std::clamp(rows.back(), 0, count - 1));
+  const int first = *std::min_element(rows.begin(), rows.end());
+  if (count > 0) rs_->setAbsolutePosition(std::clamp(first, 0, count - 1));
   showCurrent();
   if (refused) throw *refused;
   return gone;

@@ -75,7 +75,7 @@ class DataSource : public QObject {
   void addRow(const FieldValues& values);
   // Deletes the rows at these positions, in one transaction, then reads the
   // rows again. Returns how many of them another station had deleted already.
-  int deleteRows(std::vector<int> rows);
+  int deleteRows(const std::vector<int>& rows);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -272,4 +272,8 @@ class Recordset {
   ChangeListener listener_;
 };
 
+// Deletes the rows of rs at these positions in one immediate transaction, each looked at under
+// its lock: a row that another station deleted already is passed by, and counted in the answer.
+int deleteRowsAt(Recordset& rs, std::vector<int> positions);
+
 }  // namespace tarvex::store

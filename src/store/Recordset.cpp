@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -635,6 +636,27 @@ void Recordset::requery() {
 std::int64_t Recordset::currentRowId() const {
   if (bof() || eof()) return 0;
   return currentKey();
+}
+
+int deleteRowsAt(Recordset& rs, std::vector<int> positions) {
+  // From the foot up: a deleted row leaves the recordset at the next move,
+  // which would shift the positions of the rows below it.
+  std::sort(positions.begin(), positions.end(), std::greater<int>());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  int gone = 0;
+  // Looked at and deleted under one write lock, so no other station deletes a
+  // row between the look and the delete.
+  rs.database()->immediate([&] {
+    for (int row : positions) {
+      if (row < 0 || row >= rs.recordCount()) continue;
+      rs.setAbsolutePosition(row);
+      if (rs.currentDeleted())
+        ++gone;
+      else
+        rs.deleteCurrent();
+    }
+  });
+  return gone;
 }
 
 }  // namespace tarvex::store

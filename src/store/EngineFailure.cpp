@@ -5,8 +5,9 @@
 //   lock held by another station (SQLITE_BUSY after the busy timeout): 3261 while the file is
 //   being opened, 3260 for any later statement (the description names the table, or the file
 //   for free statements and transactions); 3262 is not raised
-//   duplicate in a unique index 3022; a table that exists 3010, an index 3375; unknown table in a recordset 3078;
-//   unknown field 3265 SQL syntax 3075; anything else 3146 with SQLite's own message.
+//   duplicate in a unique index 3022; a table that exists 3010, an index 3375; unknown table
+//   in a recordset 3078; unknown field 3265; SQL syntax 3075; anything else 3146 with SQLite's
+//   own message.
 #include "store/EngineFailure.h"
 
 #include <sqlite3.h>

@@ -57,15 +57,8 @@ const char* const kOrdersRow =
     "SELECT Number, Order_Date, Open_Close, CustomerName, CustomerAddress, CustomerTel FROM Orders WHERE rowid = ?1";
 
 std::string cutsColumns() {
-  static const char* names[] = {
-      "Num",          "Name",         "MyWidth",      "MYHeight",     "Mashkof_W",    "Mashkof_H",   "Kanaf_W",
-      "Kanaf_H",      "Glass_W",      "Glass_H",      "Reshet_W",     "Reshet_H",     "Mashof_Kind", "Mahkof_Color",
-      "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color",  "Kanaf_Count",  "Glass_Kind",   "Glass_Color", "Glass_Count",
-      "Reshet_Kind",  "Reshet_Color", "Reshet_Count", "Kind",         "MyWidth_2",    "MYHeight_2",  "U_Thick",
-      "U_Cut",        "U_Vasa",       "Shalav_Thick", "Shalav_Width", "Shalav_Count", "Sign",        "Rem",
-      "Argaz_Width",  "Argaz_Height", "Order_Num",    "Order_Date"};
   std::string s;
-  for (const char* n : names) s += (s.empty() ? "" : ", ") + std::string(n);
+  for (int c = 0; c < cuts::ColumnCount; ++c) s += (s.empty() ? "" : ", ") + std::string(cuts::columnName(c));
   return s;
 }
 

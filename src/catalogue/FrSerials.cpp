@@ -298,31 +298,46 @@ void FrSerials::setBrowsing(bool browsing) {
 
 void FrSerials::CmdUpdate_Click() {
   const store::Recordset* rs = ui_->DataGrid->recordset();
-  if (!rs || rs->recordCount() == 0 || ui_->DataGrid->currentRow() < 0) return;
-  if (ui_->CmdNew->isEnabled()) {
-    setBrowsing(false);
-    LoadOrSaveSerial(false, ui_->DataGrid);
-    ui_->editArea->setEnabled(true);
-    ui_->TextName->setFocus();
-  } else {
-    // A refused save keeps the edit open, so the user can mend the box.
-    if (!EditAreaWritable(QStringLiteral("עדכון סדרה"))) return;
-    setBrowsing(true);
-    LoadOrSaveSerial(true, ui_->DataGrid);
-    ui_->editArea->setEnabled(false);
+  const int row = ui_->DataGrid->currentRow();
+  if (!rs || rs->recordCount() == 0 || row < 0) return;
+  try {
+    if (ui_->CmdNew->isEnabled()) {
+      LoadOrSaveSerial(false, ui_->DataGrid);
+      setBrowsing(false);
+      ui_->editArea->setEnabled(true);
+      ui_->TextName->setFocus();
+    } else {
+      // A refused save keeps the edit open, so the user can mend the box.
+      if (!EditAreaWritable(QStringLiteral("עדכון סדרה"))) return;
+      LoadOrSaveSerial(true, ui_->DataGrid);
+      setBrowsing(true);
+      ui_->editArea->setEnabled(false);
+    }
+  } catch (const store::EngineError& e) {
+    if (e.number() != store::err::RecordDeleted) throw;
+    seriesGone(QStringLiteral("עדכון סדרה"), row);
   }
 }
 
 void FrSerials::CmdDelete_Click() {
-  store::Recordset* rs = ui_->DataGrid->recordset();
+  const store::Recordset* rs = ui_->DataGrid->recordset();
   if (!rs || rs->recordCount() == 0 || ui_->DataGrid->currentRow() < 0) return;
   if (MsgBox(QStringLiteral("האם אתה בטוח שברצונך למחוק את הסדרה הזו??"), kQuestionFlags,
              QStringLiteral("מחיקת סדרה")) != vbYes)
     return;
   const int row = ui_->DataGrid->currentRow();
-  rs->deleteCurrent();
+  if (ui_->DataGrid->deleteRows({row}) > 0)
+    seriesGone(QStringLiteral("מחיקת סדרה"), row);
+  else
+    moveGridTo(row);  // the series that followed, or the new last one
+}
+
+void FrSerials::seriesGone(const QString& title, int row) {
+  setBrowsing(true);
+  ui_->editArea->setEnabled(false);
+  MsgBox(QStringLiteral("הסדרה אינה קיימת עוד: היא נמחקה בעמדה אחרת."), kRefusalFlags, title);
   ui_->DataGrid->refresh();
-  moveGridTo(row);  // the series that followed, or the new last one
+  moveGridTo(row);
 }
 
 void FrSerials::CmdEnd_Click() { unloadWindow(this); }

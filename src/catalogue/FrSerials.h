@@ -43,6 +43,8 @@ class FrSerials : public QWidget {
   bool EditAreaWritable(const QString& title);
   void buildControls();
   void setBrowsing(bool browsing);
+  // The series at row was deleted by another station: says so, back to browsing, the list read again.
+  void seriesGone(const QString& title, int row);
   void moveGridTo(int row);
 
   std::unique_ptr<Ui> ui_;

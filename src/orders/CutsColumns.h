@@ -1,6 +1,5 @@
-// The columns of Cuts by position. The order is part of the file's format:
-// a new line's sizes, kinds and counts are written by position, and the line
-// preview reads them back the same way. Names are the columns' own, misspellings
+// The columns of Cuts by position, in the file's order. The line preview reads
+// the sizes, kinds and counts back by position. Names are the columns' own, misspellings
 // (MYHeight, Mashof_Kind, Mahkof_Color) included.
 #pragma once
 
@@ -50,6 +49,19 @@ enum Column : int {
   Order_Date,
   ColumnCount
 };
+
+// The column's name, as the file spells it: a line is written by these names,
+// so a table that lacks a column refuses the line instead of shifting it.
+constexpr const char* columnName(int column) {
+  constexpr const char* names[ColumnCount] = {
+      "Num",          "Name",         "MyWidth",      "MYHeight",     "Mashkof_W",    "Mashkof_H",   "Kanaf_W",
+      "Kanaf_H",      "Glass_W",      "Glass_H",      "Reshet_W",     "Reshet_H",     "Mashof_Kind", "Mahkof_Color",
+      "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color",  "Kanaf_Count",  "Glass_Kind",   "Glass_Color", "Glass_Count",
+      "Reshet_Kind",  "Reshet_Color", "Reshet_Count", "Kind",         "MyWidth_2",    "MYHeight_2",  "U_Thick",
+      "U_Cut",        "U_Vasa",       "Shalav_Thick", "Shalav_Width", "Shalav_Count", "Sign",        "Rem",
+      "Argaz_Width",  "Argaz_Height", "Order_Num",    "Order_Date"};
+  return names[column];
+}
 
 // The ten cut sizes, opening first, fill MyWidth .. Reshet_H in their order.
 constexpr int sizeColumn(std::size_t cutSize) { return MyWidth + static_cast<int>(cutSize); }

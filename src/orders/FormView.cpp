@@ -335,10 +335,13 @@ void FormView::CmdView_Click(FrOrder& order) {
   const store::Recordset* rs = order.currentLine();
   if (!rs) return;
 
+  // By name, in the columns' own order: a column missing from the file shows empty
+  // instead of shifting the values after it.
   std::vector<store::Value> columns;
-  const int n = static_cast<int>(rs->fields().size());
-  columns.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) columns.push_back(rs->value(i));
+  for (int c = 0; c < orders::cuts::ColumnCount; ++c) {
+    const int i = rs->fieldIndex(orders::cuts::columnName(c));
+    columns.push_back(i < 0 ? store::Value() : rs->value(i));
+  }
   const orders::LinePreview values = orders::previewOfStoredLine(columns, rs->value("Name"), decimalSeparator());
 
   FormView* view = tarvex::window<FormView>();

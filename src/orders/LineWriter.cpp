@@ -100,12 +100,10 @@ AddedLine addLine(const std::shared_ptr<store::Database>& db, const LineCalc& r,
     if (num > kLastLineNumber) throw LineLimitReached();
     const CutsRow row = newLineRow(r, e, definedSize(*rs, "Kind", 20));
     rs->addNew();
-    rs->setValue("Name", *row[cuts::Name]);
-    rs->setValue("Order_Num", *row[cuts::Order_Num]);
     rs->setValue("NUM", Value(num));
-    rs->setValue("Order_Date", *row[cuts::Order_Date]);
-    for (int pos = cuts::MyWidth; pos <= cuts::Argaz_Height; ++pos)
-      if (row[static_cast<std::size_t>(pos)]) rs->setValue(pos, *row[static_cast<std::size_t>(pos)]);
+    // By name: a column missing from the file is refused (3265, naming it) and nothing is stored.
+    for (int column = cuts::Name; column < cuts::ColumnCount; ++column)
+      if (const auto& v = row[static_cast<std::size_t>(column)]) rs->setValue(cuts::columnName(column), *v);
     rs->update();
     out.Num = num;
     out.rs = std::move(rs);

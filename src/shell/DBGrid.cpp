@@ -257,7 +257,7 @@ class DBGrid::Private {
     std::vector<int> rows(marks.begin(), marks.end());
     model->dropPending();
     try {
-      source->deleteRows(rows);
+      if (source->deleteRows(rows) > 0) MsgBox(rowGoneText(), kRefusalFlags);
     } catch (const store::EngineError& e) {
       MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
     }

@@ -42,6 +42,8 @@ QString shown(const store::Value& v, store::FieldType type, int decimals) {
 
 }  // namespace
 
+QString rowGoneText() { return QStringLiteral("השורה אינה קיימת עוד: היא נמחקה בעמדה אחרת."); }
+
 DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 DBGridModel::~DBGridModel() {
@@ -210,7 +212,20 @@ bool DBGridModel::writePending() {
   } catch (const store::EngineError& e) {
     cache_.erase(row);
     showRow(row);
-    MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
+    if (e.number() != store::err::RecordDeleted) {
+      MsgBox(QString::fromStdString(e.description()), kRefusalFlags);
+      return false;
+    }
+    MsgBox(rowGoneText(), kRefusalFlags);
+    // Read again after the view's step that wrote the row, which may still be running.
+    QMetaObject::invokeMethod(
+        this,
+        [source = QPointer<DataSource>(source_)] {
+          guard([source] {
+            if (source) source->refresh();
+          });
+        },
+        Qt::QueuedConnection);
     return false;
   }
   showRow(row);  // typed text gone: the row shows what is stored

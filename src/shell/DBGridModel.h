@@ -26,6 +26,9 @@ struct GridColumn {
   int decimals = -1;  // -1: a number in its general form
 };
 
+// What a grid says when the row written or deleted was deleted by another station.
+QString rowGoneText();
+
 class DBGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -52,6 +55,7 @@ class DBGridModel : public QAbstractTableModel {
 
   // Writes the edited row: a change of a stored row, or a new row typed into
   // the foot. A refusal shows the engine's message; the row keeps what is stored.
+  // A row another station deleted is said to be gone, and the rows are read again.
   bool writePending();
   void dropPending();
 

@@ -273,21 +273,14 @@ void DataSource::writeRow(int row, const FieldValues& values) {
   }
 }
 
-void DataSource::deleteRows(std::vector<int> rows) {
-  if (!rs_ || rows.empty()) return;
+int DataSource::deleteRows(const std::vector<int>& rows) {
+  if (!rs_ || rows.empty()) return 0;
   emit Validate();
-  if (!rs_) return;
-  // From the foot up: a deleted row leaves the recordset at the next move,
-  // which would shift the positions of the rows below it.
-  std::sort(rows.begin(), rows.end(), std::greater<int>());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (!rs_) return 0;
+  int gone = 0;
   std::optional<store::EngineError> refused;
   try {
-    for (int row : rows) {
-      if (row < 0 || row >= rs_->recordCount()) continue;
-      rs_->setAbsolutePosition(row);
-      if (!rs_->currentDeleted()) rs_->deleteCurrent();
-    }
+    gone = store::deleteRowsAt(*rs_, rows);
   } catch (const store::EngineError& e) {
     refused = e;
   }
@@ -295,9 +288,11 @@ void DataSource::deleteRows(std::vector<int> rows) {
   // the row that took the first deleted one's place becomes current.
   rs_->requery();
   const int count = rs_->recordCount();
-  if (count > 0) rs_->setAbsolutePosition(std::clamp(rows.back(), 0, count - 1));
+  const int first = *std::min_element(rows.begin(), rows.end());
+  if (count > 0) rs_->setAbsolutePosition(std::clamp(first, 0, count - 1));
   showCurrent();
   if (refused) throw *refused;
+  return gone;
 }
 
 QWidget* DataSource::createNavigator(QWidget* parent, const QString& caption) {

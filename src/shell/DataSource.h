@@ -73,8 +73,9 @@ class DataSource : public QObject {
   using FieldValues = std::vector<std::pair<std::string, store::Value>>;
   void updateRow(int row, const FieldValues& values);
   void addRow(const FieldValues& values);
-  // Deletes the rows at these positions, then reads the rows again.
-  void deleteRows(std::vector<int> rows);
+  // Deletes the rows at these positions, in one transaction, then reads the
+  // rows again. Returns how many of them another station had deleted already.
+  int deleteRows(const std::vector<int>& rows);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -175,6 +175,15 @@ bool MDITarv::MDIForm_Load(const QString& programFolder) {
     reportUncaught(e);
     return false;
   }
+  // A file another program keeps open in WAL: waited for up to the busy timeout; if it
+  // stays WAL the user is told, and the program goes on in that mode.
+  try {
+    store::Database::open(g.DbPath)->leaveWal(store::Database::busyTimeout());
+  } catch (const store::EngineError& e) {
+    MsgBox(engineErrorText(e.number(), QString::fromStdString(e.description())) +
+               QStringLiteral("\rבסיס הנתונים נשאר במצב WAL, שאינו עובד בתיקייה משותפת ברשת. התוכנה ממשיכה לעבוד."),
+           kRefusalFlags);
+  }
   return true;
 }
 

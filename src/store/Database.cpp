@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "store/Engine.h"
 #include "store/EngineFailure.h"
@@ -135,18 +137,36 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
   db->execute("PRAGMA synchronous=FULL");
   // Reading the schema proves the file is a database and that no station holds it locked.
   Statement(*db, "SELECT name FROM sqlite_master", path).handle();
+  db->opening_ = false;
   if (!readOnly && sqlite3_db_readonly(db->db_, "main") == 0) {
-    // WAL does not work on a network folder and the mode is kept in the file: set it back.
-    // If another station still has the file open in WAL, the switch fails; a later open retries.
-    if (iequals(db->scalar("PRAGMA journal_mode").toText(), "wal")) {
-      try {
-        db->scalar("PRAGMA journal_mode=DELETE");
-      } catch (const EngineError&) {
-      }
+    // One try on every open; the start waits for it (leaveWal) and says when it fails.
+    try {
+      db->leaveWal(0);
+    } catch (const EngineError&) {
     }
   }
-  db->opening_ = false;
   return db;
+}
+
+void Database::leaveWal(int waitMs) {
+  requireOpen();
+  if (!iequals(scalar("PRAGMA journal_mode").toText(), "wal")) return;
+  // The switch needs the file to itself, and SQLite does not wait for that: tried again here.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    std::string why = "it stays in WAL";
+    try {
+      if (!iequals(scalar("PRAGMA journal_mode=DELETE").toText(), "wal")) return;
+    } catch (const EngineError& e) {
+      why = e.description();
+    }
+    if (std::chrono::steady_clock::now() >= until)
+      throwError(err::CouldNotLock, "The journal mode of '" + path_ +
+                                        "' could not be set back from WAL to DELETE, since another program keeps the "
+                                        "file open in WAL: " +
+                                        why);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void Database::requireOpen() const {

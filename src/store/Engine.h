@@ -97,6 +97,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // Records that a deleted row's id is used up, also when the layer did not give it.
   void retireRowId(const std::string& table, std::int64_t id);
 
+  // Sets a file that another tool left in WAL back to journal mode DELETE (WAL does not
+  // work on a network folder), trying again for up to waitMs while another program keeps
+  // it open in WAL; 3260 with the engine's message when it stays WAL. Every open tries once.
+  void leaveWal(int waitMs);
+
   // Turns the last SQLite failure into an EngineError naming `what`.
   [[noreturn]] void fail(int rc, const std::string& what) const;
 
@@ -215,6 +220,7 @@ class Recordset {
   void forgetKeys() const;
   bool hasRows() const;
   void ensureCounted() const;
+  void countWithAppended() const;
   std::string reversedOrder() const;
   void readWindow(int first) const;
   std::int64_t keyAt(int index) const;
@@ -249,6 +255,7 @@ class Recordset {
   mutable bool firstRead_ = false;
   mutable std::optional<std::int64_t> firstKey_;
   mutable std::optional<std::int64_t> seekKey_;  // current row found by seek, position not worked out
+  mutable std::vector<std::int64_t> appended_;   // rows added before the ids were counted
   mutable bool deletedHere_ = false;             // the row at pos_ was deleted through this recordset
   // -1 before the first row, count_ after the last; before counting 0 (the first row if any)
   // or kAtEnd (after the last).
@@ -264,5 +271,9 @@ class Recordset {
   mutable bool rowLoaded_ = false;
   ChangeListener listener_;
 };
+
+// Deletes the rows of rs at these positions in one immediate transaction, each looked at under
+// its lock: a row that another station deleted already is passed by, and counted in the answer.
+int deleteRowsAt(Recordset& rs, std::vector<int> positions);
 
 }  // namespace tarvex::store

@@ -20,6 +20,7 @@ inline constexpr int NotADatabase = 3343;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;  // no such table, field or index
 inline constexpr int TableExists = 3010;
+inline constexpr int IndexExists = 3375;
 inline constexpr int FieldExists = 3191;
 inline constexpr int NotUpdatable = 3027;
 inline constexpr int DuplicateKey = 3022;

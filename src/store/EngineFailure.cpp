@@ -5,8 +5,9 @@
 //   lock held by another station (SQLITE_BUSY after the busy timeout): 3261 while the file is
 //   being opened, 3260 for any later statement (the description names the table, or the file
 //   for free statements and transactions); 3262 is not raised
-//   duplicate in a unique index 3022; unknown table in a recordset 3078; unknown field 3265
-//   SQL syntax 3075; anything else 3146 with SQLite's own message.
+//   duplicate in a unique index 3022; a table that exists 3010, an index 3375; unknown table
+//   in a recordset 3078; unknown field 3265; SQL syntax 3075; anything else 3146 with SQLite's
+//   own message.
 #include "store/EngineFailure.h"
 
 #include <sqlite3.h>
@@ -15,6 +16,17 @@ namespace tarvex::store {
 
 namespace {
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// SQLite says "index X already exists" or "table X already exists": the object named is
+// the one that exists, not the file or table the statement ran on.
+EngineError alreadyExists(const std::string& message, const std::string& q) {
+  const auto blank = message.find(' ');
+  const auto end = message.rfind(" already exists");
+  const std::string kind = message.substr(0, blank);
+  const std::string name = blank < end ? "'" + message.substr(blank + 1, end - blank - 1) + "'" : q;
+  if (kind == "index") return {err::IndexExists, "An index named " + name + " already exists."};
+  return {err::TableExists, "Table " + name + " already exists."};
+}
 }  // namespace
 
 EngineError engineError(int rc, const std::string& message, int extended, const std::string& what,
@@ -53,7 +65,7 @@ EngineError engineError(int rc, const std::string& message, int extended, const 
       if (contains(message, "syntax error") || contains(message, "incomplete input") ||
           contains(message, "unrecognized token"))
         return {err::SyntaxError, "Syntax error in a statement on " + q + " (" + message + ")."};
-      if (contains(message, "already exists")) return {err::TableExists, "Table " + q + " already exists."};
+      if (contains(message, "already exists")) return alreadyExists(message, q);
       if (contains(message, "duplicate column name"))
         return {err::FieldExists, "A field of that name already exists in " + q + "."};
       break;

@@ -15,12 +15,25 @@ struct Newest {
   Date date;
 };
 
-// The last row of Orders in its first index: the newest order, read from the index's end.
+// The index that orders Orders by Number: the unique one on Number alone, else one that
+// starts with Number. Found by its columns: another index may have been made before it.
+const IndexDef* numberIndex(const std::vector<IndexDef>& indexes) {
+  const IndexDef* found = nullptr;
+  for (const auto& idx : indexes) {
+    if (idx.columns.empty() || !iequals(idx.columns.front(), "Number")) continue;
+    if (idx.unique && idx.columns.size() == 1) return &idx;
+    if (!found) found = &idx;
+  }
+  return found;
+}
+
+// The last row of Orders in its index on Number: the newest order, read from the index's end.
 Newest readNewest(Database& db) {
   const auto indexes = db.tableDef("Orders").indexes();
-  if (indexes.empty()) throw EngineError(err::ItemNotFound, "לטבלה 'Orders' אין אינדקס");
+  const IndexDef* byNumber = numberIndex(indexes);
+  if (!byNumber) throw EngineError(err::ItemNotFound, "לטבלה 'Orders' אין אינדקס על 'Number'");
   std::string newestFirst;
-  for (const auto& column : indexes.front().columns) newestFirst += quoteName(column) + " DESC, ";
+  for (const auto& column : byNumber->columns) newestFirst += quoteName(column) + " DESC, ";
   auto rs = db.openDynaset("SELECT * FROM Orders ORDER BY " + newestFirst + "rowid DESC");
   Newest n;
   if (rs->eof()) return n;

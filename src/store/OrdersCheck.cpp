@@ -36,10 +36,20 @@ bool hasColumn(const std::vector<FieldDef>& columns, const std::string& name) {
   return std::any_of(columns.begin(), columns.end(), [&](const FieldDef& f) { return f.name == name; });
 }
 
+// Column names match without regard to case in the engine: an index on "number" is one on Number.
 bool hasUniqueNumberIndex(const TableDef& tdf) {
   for (const auto& idx : tdf.indexes())
-    if (idx.unique && idx.columns == std::vector<std::string>{"Number"}) return true;
+    if (idx.unique && idx.columns.size() == 1 && sameNameAnyCase(idx.columns.front(), "Number")) return true;
   return false;
+}
+
+// A unique index refused by numbers taken twice: the description names the first of them.
+EngineError doubledNumber(Database& db, const EngineError& e) {
+  const Value doubled = db.scalar(
+      "SELECT Number FROM Orders WHERE Number IS NOT NULL GROUP BY Number HAVING count(*) > 1 ORDER BY Number LIMIT 1");
+  if (doubled.isNull()) return e;
+  return EngineError(e.number(), "The unique index on 'Orders.Number' cannot be made: the number " + doubled.toText() +
+                                     " is held by more than one order.");
 }
 
 bool complete(const TableDef& tdf, const std::vector<FieldDef>& columns) {
@@ -66,7 +76,8 @@ void buildUnderLock(Database& db, bool existed, const OrdersCheckUi& ui) {
       try {
         db.execute("CREATE UNIQUE INDEX PrimaryKey ON Orders (Number)");
       } catch (const EngineError& e) {
-        ui.DbErrorHandler(e.number(), e.description());  // e.g. numbers already taken twice
+        const EngineError shown = e.number() == err::DuplicateKey ? doubledNumber(db, e) : e;
+        ui.DbErrorHandler(shown.number(), shown.description());
       }
     });
   } catch (const EngineError& e) {

@@ -7,13 +7,15 @@
 // between calls, so a recordset never holds a read lock on the file.
 //
 // AddNew ... Update leaves the row that was current current, and adds the new row at the end
-// of the recordset's ids, so MoveLast reaches it (when the ids were not yet counted, the new
-// row takes its place in the recordset's order when they are). Delete leaves the position on the deleted
-// row (reading it gives 3167) until the next move; MoveNext then reaches the following row.
+// of the recordset's ids, so MoveLast reaches it; a row added before the ids are counted is
+// put at their end when they are, so the count and the current row agree whichever comes
+// first. Delete leaves the position on the deleted row (reading it gives 3167) until the next
+// move; MoveNext then reaches the following row.
 // A row deleted by another station reads as deleted (3167) too, but moves do not skip it.
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -71,6 +73,7 @@ void Recordset::forgetKeys() const {
   firstRead_ = false;
   firstKey_.reset();
   seekKey_.reset();
+  appended_.clear();
   deletedHere_ = false;
   pos_ = 0;
   rowLoaded_ = false;
@@ -93,18 +96,41 @@ bool Recordset::hasRows() const {
 // kAtEnd after a failed seek) or on the row a seek found.
 void Recordset::ensureCounted() const {
   if (count_ >= 0) return;
-  Statement st(*db_, selectFrom("count(*)"), table_, keepPrepared());
-  st.bindAll(params_);
-  count_ = st.step() ? static_cast<int>(st.int64(0)) : 0;
-  keys_.assign(static_cast<std::size_t>(count_), 0);
-  known_.assign(static_cast<std::size_t>(count_), 0);
-  // The first window with the count: a short list is then one snapshot, as the whole list was
-  // when every id was read at once.
-  if (count_ > 0) readWindow(0);
+  if (!appended_.empty()) {
+    countWithAppended();
+  } else {
+    Statement st(*db_, selectFrom("count(*)"), table_, keepPrepared());
+    st.bindAll(params_);
+    count_ = st.step() ? static_cast<int>(st.int64(0)) : 0;
+    keys_.assign(static_cast<std::size_t>(count_), 0);
+    known_.assign(static_cast<std::size_t>(count_), 0);
+    // The first window with the count: a short list is then one snapshot, as the whole list was
+    // when every id was read at once.
+    if (count_ > 0) readWindow(0);
+  }
   if (pos_ == kAtEnd)
     pos_ = count_;
   else if (!seekKey_)
     pos_ = count_ > 0 ? 0 : -1;
+}
+
+// Every id in order, the rows added through this recordset before the count moved to the end,
+// where a count taken before they were added would have put them.
+void Recordset::countWithAppended() const {
+  Statement st(*db_, selectFrom("rowid") + orderClause(), table_, keepPrepared());
+  st.bindAll(params_);
+  std::vector<std::int64_t> ids, added;
+  while (st.step()) {
+    const std::int64_t id = st.int64(0);
+    (std::find(appended_.begin(), appended_.end(), id) == appended_.end() ? ids : added).push_back(id);
+  }
+  // In the order they were added; one that another station deleted meanwhile is left out.
+  for (std::int64_t id : appended_)
+    if (std::find(added.begin(), added.end(), id) != added.end()) ids.push_back(id);
+  appended_.clear();
+  count_ = static_cast<int>(ids.size());
+  keys_ = std::move(ids);
+  known_.assign(keys_.size(), 1);
 }
 
 // The recordset's order turned round (the last row first), or empty when an expression in
@@ -482,8 +508,9 @@ void Recordset::update() {
   if (editMode_ == EditMode::None) withoutEdit(table_);
   if (editMode_ == EditMode::AddNew) {
     // The ids are all read before the new row exists, which then goes at their end. Ids not
-    // yet counted are read in order later, the new row among them.
-    if (count_ < 0 && !hasRows()) ensureCounted();  // no current row to keep: nothing to read
+    // yet counted stay so, the first row looked up first: the new row is put at their end
+    // when they are counted. A row found by seek is placed first.
+    if (count_ < 0 && (seekKey_ || !hasRows())) ensureCounted();
     const bool counted = count_ >= 0;
     if (counted) {
       resolveSeek();
@@ -514,12 +541,15 @@ void Recordset::update() {
       st.bindAll(values);
       st.step();
     });
+    const std::int64_t added = sqlite3_last_insert_rowid(rawHandle(*db_));
     if (counted) {
       const bool atEnd = pos_ >= count_;
-      keys_.push_back(sqlite3_last_insert_rowid(rawHandle(*db_)));
+      keys_.push_back(added);
       known_.push_back(1);
       ++count_;
       if (atEnd) pos_ = count_;
+    } else {
+      appended_.push_back(added);
     }
   } else {
     std::string sets;
@@ -606,6 +636,27 @@ void Recordset::requery() {
 std::int64_t Recordset::currentRowId() const {
   if (bof() || eof()) return 0;
   return currentKey();
+}
+
+int deleteRowsAt(Recordset& rs, std::vector<int> positions) {
+  // From the foot up: a deleted row leaves the recordset at the next move,
+  // which would shift the positions of the rows below it.
+  std::sort(positions.begin(), positions.end(), std::greater<int>());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  int gone = 0;
+  // Looked at and deleted under one write lock, so no other station deletes a
+  // row between the look and the delete.
+  rs.database()->immediate([&] {
+    for (int row : positions) {
+      if (row < 0 || row >= rs.recordCount()) continue;
+      rs.setAbsolutePosition(row);
+      if (rs.currentDeleted())
+        ++gone;
+      else
+        rs.deleteCurrent();
+    }
+  });
+  return gone;
 }
 
 }  // namespace tarvex::store

@@ -59,6 +59,15 @@ QPushButton* finishButton(const QWidget* w) { return testkit::named<QPushButton>
 
 int footRow(DBGrid* grid) { return grid->view()->model()->rowCount() - 1; }
 
+// Marks the row by its record selector and presses Delete.
+void deleteByRecordSelector(DBGrid* grid, int row) {
+  QHeaderView* selectors = grid->view()->verticalHeader();
+  const QPoint middle(selectors->width() / 2,
+                      selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+  QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
+  QTest::keyClick(grid->view(), Qt::Key_Delete);
+}
+
 }  // namespace
 
 class TestColourKindEditor : public QObject {
@@ -109,13 +118,35 @@ class TestColourKindEditor : public QObject {
     QVERIFY(typeInto(grid, 0, QStringLiteral("כסף"), true));
     QCOMPARE(names("MashkofColor"), QStringLiteral("כסף,שחור,ברונזה"));
 
-    // Mark the middle row by its record selector and press Delete.
-    QHeaderView* selectors = grid->view()->verticalHeader();
-    const QPoint middle(selectors->width() / 2, selectors->sectionViewportPosition(1) + selectors->sectionSize(1) / 2);
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
-    QTest::keyClick(grid->view(), Qt::Key_Delete);
+    deleteByRecordSelector(grid, 1);  // the middle row
     QCOMPARE(names("MashkofColor"), QStringLiteral("כסף,ברונזה"));
     QCOMPARE(grid->view()->model()->rowCount(), 3);  // two names and the foot row
+  }
+
+  // A name another station deleted, renamed or deleted here: the grid says the row is
+  // gone, stores nothing in its place and lists the table as stored.
+  void rowDeletedByAnotherStation_data() {
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("rename") << true;
+    QTest::newRow("delete") << false;
+  }
+  void rowDeletedByAnotherStation() {
+    QFETCH(bool, rename);
+    OpenMyDataBase()->execute("INSERT INTO KanafColor (Name) VALUES ('לבן'), ('שחור'), ('אפור')");
+    FrColorKind* w = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = kindGrid(w, 5);
+    QCOMPARE(footRow(grid), 3);
+    OpenMyDataBase()->execute("DELETE FROM KanafColor WHERE Name = 'שחור'");
+    testkit::BoxAnswerer answerer(QMessageBox::Ok);
+    if (rename) {
+      QVERIFY(typeInto(grid, 1, QStringLiteral("ירוק"), true));
+    } else {
+      deleteByRecordSelector(grid, 1);
+    }
+    QTRY_COMPARE(answerer.seen.texts, QStringList{QStringLiteral("השורה אינה קיימת עוד: היא נמחקה בעמדה אחרת.")});
+    QVERIFY(!programEnded());
+    QCOMPARE(names("KanafColor"), QStringLiteral("לבן,אפור"));
+    QTRY_COMPARE(footRow(grid), 2);
   }
 
   void overLongNameRefused() {

@@ -333,6 +333,44 @@ class TestSeriesEditor : public QObject {
     QCOMPARE(w.DataGrid->currentRow(), 1);  // the series that followed
   }
 
+  // Another station deletes the selected series: before "מחק", before "עדכן", or
+  // between "עדכן" and its save. The editor says so, stores nothing in its place,
+  // lists the table as stored and is back to browsing.
+  void seriesDeletedByAnotherStation_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("enter the edit") << "enter";
+    QTest::newRow("save the edit") << "save";
+  }
+  void seriesDeletedByAnotherStation() {
+    QFETCH(QString, step);
+    insertSerial("אחת", sampleAmounts(), 1, 1, Value());
+    const std::int64_t gone = insertSerial("שתיים", sampleAmounts(), 1, 1, Value());
+    insertSerial("שלוש", sampleAmounts(), 1, 1, Value());
+    const Editor w(testkit::openWindow<FrSerials>());
+    selectRow(w, 1);
+    auto deleteElsewhere = [gone] { db()->execute("DELETE FROM Serials WHERE AutoNum = ?", {Value(gone)}); };
+    testkit::Boxes boxes;
+    if (step == "save") {
+      click(w.CmdUpdate);
+      QVERIFY(w.FrameOrder->isEnabled());
+      w.TextName->setText(QStringLiteral("שם חדש"));
+      deleteElsewhere();
+      boxes = clickAnswering(w.CmdUpdate, QMessageBox::Ok);
+    } else {
+      deleteElsewhere();
+      boxes = clickAnswering(step == "delete" ? w.CmdDelete : w.CmdUpdate, QMessageBox::Yes);
+    }
+    QVERIFY(!programEnded());
+    QVERIFY2(boxes.texts.contains(QStringLiteral("הסדרה אינה קיימת עוד: היא נמחקה בעמדה אחרת.")),
+             qPrintable(boxes.texts.join(" | ")));
+    QCOMPARE(db()->scalar("SELECT group_concat(Name, ',') FROM Serials"), Value("אחת,שלוש"));
+    QCOMPARE(w.DataGrid->rowCount(), 2);
+    QCOMPARE(w.DBGrid1->view()->model()->rowCount(), 2);
+    QVERIFY(w.CmdNew->isEnabled() && w.CmdDelete->isEnabled() && w.DBGrid1->isEnabled());
+    QVERIFY(!w.FrameOrder->isEnabled());
+  }
+
   void emptyTableUpdateAndDeleteDoNothing() {
     const Editor w(testkit::openWindow<FrSerials>());
     QCOMPARE(clickAnswering(w.CmdDelete, QMessageBox::Yes).count(), 0);

@@ -217,6 +217,21 @@ class TestLinePreview : public QObject {
     });
   }
 
+  // A Cuts table without one of its columns: each value shows in its own place.
+  void storedLineOfACutsWithoutAColumn() {
+    storeLine(QStringLiteral("סדרה"), true);
+    fixture::sql("ALTER TABLE Cuts DROP COLUMN Mashkof_W");
+    order_->GetOrderAllCuts(1);
+    QTRY_VERIFY(testkit::named<DataSource>(order_, "DataAllCuts")->currentRow() >= 0);
+    viewStoredLine([](FormView* v) {
+      QCOMPARE(testkit::named<QLabel>(v, "LabelWidth_0")->text(), QString());
+      QVERIFY(!testkit::named<QLabel>(v, "LabelHeight_0")->text().isEmpty());
+      QCOMPARE(testkit::named<QLabel>(v, "LabelKind_0")->text(), QStringLiteral("סוג 0"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelColor_3")->text(), QStringLiteral("צבע 3"));
+      QCOMPARE(testkit::named<QLabel>(v, "LabelCount_1")->text(), QStringLiteral("3"));
+    });
+  }
+
   void storedLineOnAnOrderWithoutLinesDoesNothing() {
     order_->GetOrderAllCuts(1);
     fixture::MessageCatcher boxes;

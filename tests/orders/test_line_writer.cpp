@@ -182,6 +182,44 @@ TEST_F(LineStore, StoredRowReadsBack) {
   EXPECT_DOUBLE_EQ(rs->value(36).toDouble(), 18);
 }
 
+TEST_F(LineStore, ColumnNamesAreTheTablesOwn) {
+  const auto fields = db->tableDef("Cuts").fields();
+  ASSERT_EQ(fields.size(), static_cast<std::size_t>(cuts::ColumnCount));
+  for (int i = 0; i < cuts::ColumnCount; ++i) EXPECT_EQ(cuts::columnName(i), fields[static_cast<std::size_t>(i)].name);
+}
+
+// A Cuts table that lacks a column: each value still reaches its own column, and a
+// column the line needs is refused by its name, with nothing stored.
+TEST_F(LineStore, CutsWithoutAColumn) {
+  struct Case {
+    const char* missing;
+    bool stored;
+  };
+  for (const Case& c : {Case{"Rem", true}, Case{"Sign", true}, Case{"Argaz_Height", false}, Case{"Mashkof_W", false}}) {
+    test::TestDb spoilt;
+    spoilt.exec(std::string("ALTER TABLE Cuts DROP COLUMN ") + c.missing);
+    auto file = store::Database::open(spoilt.path());
+    try {
+      addLine(file, monoblockLine("מונו בלוק : 10"), entry(3));
+      EXPECT_TRUE(c.stored) << c.missing << " missing, yet the line was stored";
+    } catch (const store::EngineError& e) {
+      EXPECT_FALSE(c.stored) << c.missing << ": " << e.description();
+      EXPECT_EQ(e.number(), store::err::ItemNotFound) << c.missing;
+      EXPECT_NE(e.description().find(std::string("'") + c.missing + "'"), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(file->scalar("SELECT count(*) FROM Cuts").toInt(), c.stored ? 1 : 0) << c.missing;
+    if (!c.stored) continue;
+    auto rs = file->openDynaset(linesByNumberSql(3));
+    ASSERT_EQ(rs->recordCount(), 1) << c.missing << ": the line is not in its order";
+    EXPECT_EQ(rs->value("Num"), Value(1));
+    EXPECT_EQ(rs->value("Kind"), Value("מונו בלוק : 10"));
+    EXPECT_DOUBLE_EQ(rs->value("MyWidth_2").toDouble(), 120 - 2.8);
+    EXPECT_DOUBLE_EQ(rs->value("Argaz_Width").toDouble(), 120);
+    EXPECT_DOUBLE_EQ(rs->value("Argaz_Height").toDouble(), 18);
+    EXPECT_EQ(rs->value("Order_Date").toDate(), (store::Date{2024, 3, 5}));
+  }
+}
+
 TEST_F(LineStore, NextNumberIsHighestPlusOne) {
   for (int want = 1; want <= 3; ++want) EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, want);
   EXPECT_EQ(addLine(db, plainLine(), entry(6)).Num, 1);                    // every order counts its own

@@ -11,7 +11,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "../store/TestDb.h"
 #include "orders/DataReport1.h"
@@ -48,12 +52,14 @@ class Answerer {
       icons << box->icon();
       QAbstractButton* b = box->button(answer_);
       if (!b) b = box->buttons().value(0);
+      if (onAnswer) onAnswer();
       b->click();
     });
     timer_.start();
   }
   QStringList texts, titles;
   QList<QMessageBox::Icon> icons;
+  std::function<void()> onAnswer;  // run as a box is answered, before the handler goes on
 
  private:
   QMessageBox::StandardButton answer_;
@@ -731,6 +737,42 @@ class TestOrderWindow : public QObject {
     const QString pdf = QString::fromStdString(file->dir()) + "/order.pdf";
     QVERIFY(report->exportPdf(pdf));
     QCOMPARE(testing::squeeze(testing::pdfPages(pdf).join(QString())).count(QStringLiteral("מס'פריט")), 2);
+  }
+
+  // "מחק שורה" answered while another station holds the write lock; that station then
+  // deletes the same line and commits. The delete waits for the lock, finds the line
+  // gone and passes it by; the list shows the order as stored.
+  void deleteLineRacingAnotherStation() {
+    addLines(2, {2, 5, 6});
+    open(2);
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(gridRows(), 3);  // the last line, 6, is highlighted
+    std::atomic<bool> locked{false}, answered{false};
+    std::thread station([&] {
+      auto other = store::Database::open(file->path());
+      other->immediate([&] {
+        locked = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!answered && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Long enough for the window to be waiting on the lock, well inside its busy timeout.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 6");
+      });
+    });
+    while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QStringList texts;
+    {
+      Answerer yes(QMessageBox::Yes);
+      yes.onAnswer = [&] { answered = true; };
+      QTest::mouseClick(w->findChild<QPushButton*>("CmdDel"), Qt::LeftButton);
+      texts = yes.texts;
+    }
+    station.join();
+    QCOMPARE(texts, QStringList{QStringLiteral("האם אתה בטוח שברצונך למחוק את ההזמנה הזו??")});
+    QVERIFY(!programEnded());
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{2, 5}));
+    QCOMPARE(gridRows(), 2);
   }
 
   void printingRenumbersAndSaves() {

@@ -1,7 +1,12 @@
 // Start-up: the title, the Orders check on the cases a workshop meets, and the
 // error reporter's boxes.
+#include <sqlite3.h>
+
 #include <QMainWindow>
 #include <QtTest>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "Fixture.h"
 #include "shell/DbErrorHandler.h"
@@ -134,6 +139,54 @@ class TestStartup : public QObject {
     QVERIFY(!startProgram(folder));
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+  }
+
+  // Another program keeps the file open in WAL: the start waits for it up to the busy
+  // timeout and sets the file back to DELETE; past that it says so and goes on in WAL.
+  void walFileKeptOpenByAnotherProgram_data() {
+    QTest::addColumn<int>("busyTimeoutMs");
+    QTest::addColumn<bool>("told");  // the other program closes the file only after the start
+    QTest::newRow("closed within the wait") << 10000 << false;
+    QTest::newRow("kept open past it") << 300 << true;
+  }
+  void walFileKeptOpenByAnotherProgram() {
+    QFETCH(int, busyTimeoutMs);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    const QString folder =
+        fixture::makeProgramFolder(dir, "INSERT INTO Orders VALUES (1,'2026-01-02',0,NULL,NULL,NULL);");
+    const std::string db = (folder + "/Aluminium.mdb").toStdString();
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "PRAGMA journal_mode=WAL; SELECT count(*) FROM Orders;", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    std::thread closing([&] {
+      if (told) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_close(std::exchange(other, nullptr));
+    });
+    store::Database::setBusyTimeout(busyTimeoutMs);
+    BoxWatcher boxes;
+    QWidget* w = startProgram(folder);
+    store::Database::setBusyTimeout(10000);
+    closing.join();
+    if (other) sqlite3_close(other);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(boxes.seen.size(), told ? 1 : 0);
+    if (told) {
+      QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("שגיאה מספר: (3260)")), qPrintable(boxes.seen[0].text));
+      QVERIFY(boxes.seen[0].text.contains(QStringLiteral("WAL")));
+    }
+    // The mode as the file keeps it, read without setting it back.
+    sqlite3* look = nullptr;
+    QCOMPARE(sqlite3_open(db.c_str(), &look), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(look, "PRAGMA journal_mode", -1, &st, nullptr);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(look);
+    QCOMPARE(mode, told ? QStringLiteral("wal") : QStringLiteral("delete"));
   }
 
   void reporterBoxes_data() {

@@ -106,7 +106,8 @@ void deleteLine(int order, unsigned pick) {
   rs->setAbsolutePosition(static_cast<int>(pick % static_cast<unsigned>(rs->recordCount())));
   const double marker = rs->value("MyWidth").toDouble();
   log("d " + num(marker));
-  rs->deleteCurrent();
+  // "מחק שורה" as the window does it: a line another station deleted meanwhile is passed by.
+  store::deleteRowsAt(*rs, {rs->absolutePosition()});
   log("D " + num(marker));
 }
 

@@ -619,6 +619,66 @@ TEST(Engine, AddNewAssignsAutoNumberAndKeepsPosition) {
   EXPECT_EQ(rs->value("AutoNum"), Value(3));
 }
 
+// A row added to a list whose rows were never counted, sorting before the current row: the
+// current row, the count and the last row agree whichever is asked for first.
+TEST(Engine, AddNewOnAnUncountedListKeepsItsPromise) {
+  TestDb t;
+  auto db = Database::open(t.path());
+  addOrder(*db, 3);
+  addOrder(*db, 5);
+  struct Case {
+    const char* name;
+    std::function<std::vector<std::int64_t>(Recordset&)> after;  // what the calls show, in their order
+    std::vector<std::int64_t> expected;
+  };
+  auto number = [](Recordset& rs) { return rs.value("Number").toInt(); };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"count, current, last",
+       [&](Recordset& rs) {
+         const std::int64_t n = rs.recordCount(), c = number(rs);
+         rs.moveLast();
+         return std::vector<std::int64_t>{n, c, number(rs)};
+       },
+       {3, 3, 1}},
+      {"current, count, current",
+       [&](Recordset& rs) {
+         const std::int64_t c = number(rs), n = rs.recordCount();
+         return std::vector<std::int64_t>{c, n, number(rs)};
+       },
+       {3, 3, 3}},
+      {"last, count",
+       [&](Recordset& rs) {
+         rs.moveLast();
+         const std::int64_t l = number(rs);
+         return std::vector<std::int64_t>{l, rs.recordCount()};
+       },
+       {1, 3}},
+      {"next, next",
+       [&](Recordset& rs) {
+         rs.moveNext();
+         const std::int64_t a = number(rs);
+         rs.moveNext();
+         return std::vector<std::int64_t>{a, number(rs)};
+       },
+       {5, 1}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    for (const bool lookedAt : {true, false}) {  // the current row read before the add, or not
+      db->execute("DELETE FROM Orders WHERE Number = 1");
+      auto rs = db->openDynaset("SELECT * FROM Orders ORDER BY Number");
+      if (lookedAt) {
+        ASSERT_EQ(number(*rs), 3) << c.name;
+      }
+      rs->addNew();
+      rs->setValue("Number", 1);
+      rs->update();
+      EXPECT_EQ(c.after(*rs), c.expected) << c.name << (lookedAt ? "" : ", nothing read before");
+    }
+  }
+}
+
 TEST(Engine, EditUpdateAndCancel) {
   TestDb t;
   auto db = Database::open(t.path());

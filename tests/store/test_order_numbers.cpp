@@ -39,6 +39,17 @@ const RuleCase kCases[] = {
     {"by highest number", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), (5, 1), (2, 1);", 6, true,
      "1c 2c 5c 6o ", false},
     {"null flag counts as open", "INSERT INTO Orders (Number) VALUES (4);", 4, false, "4o ", true},
+    // The index on Number is found by its columns, not by its place among the table's indexes.
+    {"another index made first",
+     "DROP INDEX PrimaryKey; CREATE INDEX ByDate ON Orders (Order_Date); CREATE UNIQUE INDEX PrimaryKey ON Orders "
+     "(Number); INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (5, '2024-01-01', 1), (3, '2024-06-01', 1);",
+     6, true, "3c 5c 6o ", false},
+    {"Number in lower case",
+     "DROP TABLE Orders; CREATE TABLE Orders (number LONG, Order_Date DATE, Open_Close BIT, CustomerName TEXT(50), "
+     "CustomerAddress TEXT(50), CustomerTel TEXT(20)); CREATE INDEX ByDate ON Orders (Order_Date); "
+     "CREATE UNIQUE INDEX PrimaryKey ON Orders (number); "
+     "INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (5, '2024-01-01', 1), (3, '2024-06-01', 0);",
+     6, true, "3o 5c 6o ", false},
 };
 
 }  // namespace

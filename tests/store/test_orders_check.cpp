@@ -17,10 +17,12 @@ const std::vector<std::string> kWhole{"Number",       "Order_Date",      "Open_C
 
 struct Reported {
   std::vector<int> numbers;
+  std::vector<std::string> descriptions;
   OrdersCheckUi ui() {
     OrdersCheckUi u;
-    u.DbErrorHandler = [this](int n, const std::string&) {
+    u.DbErrorHandler = [this](int n, const std::string& d) {
       if (n) numbers.push_back(n);
+      if (n) descriptions.push_back(d);
     };
     u.notUpdatable = [this] { numbers.push_back(err::NotUpdatable); };
     return u;
@@ -82,6 +84,40 @@ TEST(OrdersCheck, WholeTableIsLeftAsItIs) {
   BuildOrdersTable(file.path(), r.ui());
   EXPECT_TRUE(r.numbers.empty());
   EXPECT_EQ(test::readFile(file.path()), before);
+}
+
+// Messages that name what is really there: the doubled number, the index that exists.
+TEST(OrdersCheck, ReportsNameTheRealObject) {
+  struct Case {
+    const char* name;
+    const char* sql;  // run on a fresh file
+    std::vector<int> numbers;
+    const char* named;  // in the last description
+  };
+  const char* const lowerCase =
+      "DROP TABLE Orders; CREATE TABLE Orders (number LONG, Order_Date DATE, Open_Close BIT, CustomerName TEXT(50), "
+      "CustomerAddress TEXT(50), CustomerTel TEXT(20));";
+  // clang-format off
+  const Case cases[] = {
+      // The engine refuses "Number" beside "number"; its unique index is the one needed.
+      {"number in lower case", "CREATE UNIQUE INDEX PrimaryKey ON Orders (number);", {err::FieldExists}, "Number"},
+      {"doubled numbers", "DROP INDEX PrimaryKey; INSERT INTO Orders (Number) VALUES (7), (3), (7), (9), (9);",
+       {err::DuplicateKey}, "the number 7 is held by more than one order"},
+      {"the index's name taken", "DROP INDEX PrimaryKey; CREATE INDEX PrimaryKey ON Orders (Order_Date);",
+       {err::IndexExists}, "index named 'PrimaryKey'"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestDb file;
+    file.exec(std::string(c.numbers.front() == err::FieldExists ? lowerCase : "") + c.sql);
+    Reported r;
+    BuildOrdersTable(file.path(), r.ui());
+    EXPECT_EQ(r.numbers, c.numbers);
+    ASSERT_FALSE(r.descriptions.empty());
+    EXPECT_NE(r.descriptions.back().find(c.named), std::string::npos) << r.descriptions.back();
+    EXPECT_EQ(r.descriptions.back().find(file.path()), std::string::npos) << r.descriptions.back();
+  }
 }
 
 struct Foreign {

@@ -13,11 +13,19 @@ DBCombo::DBCombo(QWidget* parent) : QComboBox(parent) {
       this, &QComboBox::activated, this, [this](int index) { picked(index); }, QStringLiteral("בחירה מהרשימה"));
 }
 
+DBCombo::~DBCombo() {
+  if (source_) source_->removeViewer();
+}
+
 void DBCombo::setRowSource(DataSource* source, const QString& listField) {
-  if (source_) source_->disconnect(this);
+  if (source_) {
+    source_->disconnect(this);
+    source_->removeViewer();
+  }
   source_ = source;
   field_ = listField;
   if (source) {
+    source->addViewer();
     connect(source, &DataSource::recordsetChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::rowsChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::currentChanged, this, &DBCombo::showCurrent);

@@ -14,6 +14,7 @@ class DBCombo : public QComboBox {
   Q_OBJECT
  public:
   explicit DBCombo(QWidget* parent = nullptr);
+  ~DBCombo() override;
   void setRowSource(DataSource* source, const QString& listField = QStringLiteral("Name"));
   // The text the box shows (what the program reads).
   QString text() const { return currentText(); }

@@ -19,6 +19,9 @@ class DBCombo : public QComboBox {
   // The text the box shows (what the program reads).
   QString text() const { return currentText(); }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void scheduleReload();
   void reload();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "entry/Fonts.h"
+#include "orders/PictureButton.h"
 #include "shell/CommandButton.h"
 
 namespace tarvex::catalogue {
@@ -25,11 +26,12 @@ QLabel* titleLabel(const char* objectName, const QString& caption, QWidget* pare
 
 QPushButton* commandButton(const char* objectName, const QString& caption, QStyle::StandardPixmap picture,
                            QWidget* parent) {
-  auto* button = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
-  button->setObjectName(QString::fromLatin1(objectName));
+  // Laid out as every picture button of the program: the picture above its caption.
+  auto* button =
+      new PictureButton(QString::fromLatin1(objectName), caption, parent->style()->standardIcon(picture), parent);
   button->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
   button->setIconSize(QSize(24, 24));
-  button->setMinimumSize(130, 40);
+  button->setMinimumWidth(130);
   pressOnEnter(button);
   return button;
 }

@@ -110,6 +110,8 @@ void FrSerials::buildControls() {
 
   ui_->TextName = new QLineEdit(ui_->editArea);
   ui_->TextName->setObjectName(QStringLiteral("TextName"));
+  // Absolute: a right alignment alone is mirrored for a Hebrew name, which would stand at the left.
+  ui_->TextName->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   ui_->ComboLane = new QComboBox(ui_->editArea);
   ui_->ComboLane->setObjectName(QStringLiteral("ComboLane"));
   ui_->ComboLane->addItems(

@@ -20,34 +20,50 @@ bool leavesBox(const QEvent* e) { return static_cast<const QFocusEvent*>(e)->rea
 
 bool isTabKey(const QKeyEvent* e) { return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab; }
 
-class NumberBoxBehaviour : public QObject {
+// A click into a box selects its whole text, also in a box that has the focus
+// already: the press would put the caret where it landed, and what is typed
+// next would be added to the old text, refused by the length limit (a sign
+// box keeps its "-", a number box loses its last digits).
+class SelectsAllOnClick : public QObject {
+ protected:
+  using QObject::QObject;
+
+  // True when the event is part of a left click, which the box does not see.
+  bool clickSelectsAll(QLineEdit* box, QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+        pressSwallowed_ = true;
+        SelectAllText(box);
+        return true;
+      case QEvent::MouseMove: return pressSwallowed_;  // a drag after that click would unselect
+      case QEvent::MouseButtonRelease:
+        if (!pressSwallowed_) return false;
+        pressSwallowed_ = false;
+        return true;
+      case QEvent::FocusOut: pressSwallowed_ = false; return false;
+      default: return false;
+    }
+  }
+
+ private:
+  bool pressSwallowed_ = false;
+};
+
+class NumberBoxBehaviour : public SelectsAllOnClick {
  public:
-  NumberBoxBehaviour(QLineEdit* box, int index, EntryKind kind) : QObject(box), index_(index), kind_(kind) {}
+  NumberBoxBehaviour(QLineEdit* box, int index, EntryKind kind) : SelectsAllOnClick(box), index_(index), kind_(kind) {}
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* box = static_cast<QLineEdit*>(watched);
+    if (clickSelectsAll(box, e)) return true;
     switch (e->type()) {
       case QEvent::FocusIn:
         if (kind_ == EntryKind::OrderWindow) SelectAllText(box);
         break;
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        // A click would put the caret where it landed, also in a box that has the
-        // focus already, and typing would add to the old text, its last digits
-        // lost to the length limit. So every click selects the whole text.
-        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) break;
-        pressSwallowed_ = true;
-        SelectAllText(box);
-        return true;
-      case QEvent::MouseMove:  // a drag after that click would unselect
-        return pressSwallowed_;
-      case QEvent::MouseButtonRelease:
-        if (!pressSwallowed_) break;
-        pressSwallowed_ = false;
-        return true;
       case QEvent::KeyPress: return MoveFocusByKey(box, classicKeyCode(static_cast<QKeyEvent*>(e)));
       case QEvent::FocusOut:
-        pressSwallowed_ = false;
         if (leavesBox(e)) {
           const QString text = numberBoxTextOnLeaving(box->text(), index_, kind_);
           if (text != box->text()) box->setText(text);
@@ -61,15 +77,15 @@ class NumberBoxBehaviour : public QObject {
  private:
   int index_;
   EntryKind kind_;
-  bool pressSwallowed_ = false;
 };
 
-class SignBoxBehaviour : public QObject {
+class SignBoxBehaviour : public SelectsAllOnClick {
  public:
-  explicit SignBoxBehaviour(QLineEdit* box) : QObject(box) {}
+  explicit SignBoxBehaviour(QLineEdit* box) : SelectsAllOnClick(box) {}
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* box = static_cast<QLineEdit*>(watched);
+    if (clickSelectsAll(box, e)) return true;
     if (e->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(e);
       if (isTabKey(key)) return false;  // Tab is the window's, not the box's

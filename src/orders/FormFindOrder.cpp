@@ -86,8 +86,7 @@ void FormFindOrder::buildControls() {
   setObjectName(QStringLiteral("FormFindOrder"));
   setWindowTitle(QStringLiteral("חיפוש הזמנה"));
   setLayoutDirection(Qt::RightToLeft);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(kFixedDialogFlags);
   setModal(true);
   setFont(programFont(QStringLiteral("Arial"), 11));
 

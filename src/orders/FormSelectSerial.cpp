@@ -80,7 +80,7 @@ void FormSelectSerial::buildControls() {
   setObjectName(QStringLiteral("FormSelectSerial"));
   setWindowTitle(QStringLiteral(" סדרות"));
   setLayoutDirection(Qt::RightToLeft);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(kFixedDialogFlags);
   setSizeGripEnabled(false);
 
   const QFont plain = programFont(QStringLiteral("MS Sans Serif"), 9.75);

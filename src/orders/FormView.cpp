@@ -122,7 +122,7 @@ void FormView::buildControls() {
   setObjectName(QStringLiteral("FormView"));
   setWindowTitle(QStringLiteral("הזמנה"));
   setLayoutDirection(Qt::RightToLeft);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(kFixedDialogFlags);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);

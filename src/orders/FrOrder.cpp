@@ -35,6 +35,7 @@
 #include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftLabel.h"
 #include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
@@ -156,7 +157,7 @@ void FrOrder::buildControls() {
   setLayoutDirection(Qt::RightToLeft);
 
   auto label = [this](const QString& name, const QString& text) {
-    auto* l = new QLabel(text, this);
+    auto* l = new RightToLeftLabel(text, this);
     l->setObjectName(name);
     l->setFont(programFont(QStringLiteral("David"), 12));
     return l;
@@ -311,7 +312,8 @@ void FrOrder::buildControls() {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     e->setMaxLength(maxLength);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: a right alignment alone is mirrored for a Hebrew text, which would stand at the left.
+    e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     e->setLayoutDirection(Qt::RightToLeft);
     e->setMinimumWidth(maxLength > 20 ? 320 : 160);
     return e;

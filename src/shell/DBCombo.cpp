@@ -1,11 +1,18 @@
 #include "shell/DBCombo.h"
 
 #include <QSignalBlocker>
+#include <QStylePainter>
 
 #include "shell/DataSource.h"
 #include "shell/Program.h"
 
 namespace tarvex {
+
+namespace {
+// The names stand right, in the box and in its list, whatever letter they start
+// with: a right alignment alone is mirrored for a text that reads right to left.
+constexpr Qt::Alignment kNameAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+}  // namespace
 
 DBCombo::DBCombo(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
@@ -13,11 +20,19 @@ DBCombo::DBCombo(QWidget* parent) : QComboBox(parent) {
       this, &QComboBox::activated, this, [this](int index) { picked(index); }, QStringLiteral("בחירה מהרשימה"));
 }
 
+DBCombo::~DBCombo() {
+  if (source_) source_->removeViewer();
+}
+
 void DBCombo::setRowSource(DataSource* source, const QString& listField) {
-  if (source_) source_->disconnect(this);
+  if (source_) {
+    source_->disconnect(this);
+    source_->removeViewer();
+  }
   source_ = source;
   field_ = listField;
   if (source) {
+    source->addViewer();
     connect(source, &DataSource::recordsetChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::rowsChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::currentChanged, this, &DBCombo::showCurrent);
@@ -52,6 +67,7 @@ void DBCombo::reload() {
   for (int row = 0; row < rows; ++row) {
     const std::vector<store::Value> values = source_->readRow(row);
     addItem(static_cast<std::size_t>(pos) < values.size() ? QString::fromStdString(values[pos].toText()) : QString());
+    setItemData(row, int(kNameAlignment), Qt::TextAlignmentRole);
   }
   showCurrent(source_->currentRow());
 }
@@ -69,6 +85,15 @@ void DBCombo::picked(int index) {
   guard([ds, index] {
     if (ds) ds->moveTo(index);
   });
+}
+
+void DBCombo::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  p.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.textAlignment = kNameAlignment;
+  p.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 }  // namespace tarvex

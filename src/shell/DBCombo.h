@@ -14,9 +14,13 @@ class DBCombo : public QComboBox {
   Q_OBJECT
  public:
   explicit DBCombo(QWidget* parent = nullptr);
+  ~DBCombo() override;
   void setRowSource(DataSource* source, const QString& listField = QStringLiteral("Name"));
   // The text the box shows (what the program reads).
   QString text() const { return currentText(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void scheduleReload();

@@ -106,9 +106,16 @@ DataSource::DataSource(QObject* parent) : QObject(parent) {
   // frame added later passes its close on to the window inside it.
   for (QObject* o = parent; o; o = o->parent())
     if (o->isWidgetType()) o->installEventFilter(this);
+  // Told inside the writing call: the rows are read after it, from the event loop.
+  writeObserver_ = store::Database::addWriteObserver([this](const store::Database& writer, const std::string& table) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, w = static_cast<const void*>(&writer), path = writer.path(), table] { tableWritten(w, path, table); },
+        Qt::QueuedConnection);
+  });
 }
 
-DataSource::~DataSource() = default;
+DataSource::~DataSource() { store::Database::removeWriteObserver(writeObserver_); }
 
 bool DataSource::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close && rs_) emit Validate();
@@ -155,6 +162,30 @@ void DataSource::recordsetWritten(store::RecordsetChange kind, int position) {
   else if (viewCount_ > 0 && kind == K::Removed)
     --viewCount_;
   emit rowsChanged(kind, position);
+}
+
+// Another handle stored a write in this table: the rows shown are read again,
+// the row that was current stays current (wherever the write moved it); when
+// it is gone, the row that took its place.
+void DataSource::tableWritten(const void* writer, const std::string& path, const std::string& table) {
+  if (!rs_ || viewers_ <= 0 || rs_->editing()) return;
+  const std::shared_ptr<store::Database> db = rs_->database();
+  if (!db || !db->isOpen() || db.get() == writer || db->path() != path) return;
+  if (QString::fromStdString(rs_->tableName()).compare(QString::fromStdString(table), Qt::CaseInsensitive) != 0) return;
+  try {
+    const std::int64_t current = rs_->currentRowId();
+    const int position = currentRow();
+    rs_->requery();
+    lockedOut_ = false;
+    emit recordsetChanged();
+    const int count = rs_->recordCount();
+    int row = current ? rs_->positionOf(current) : -1;
+    if (row < 0 && position >= 0 && count > 0) row = std::min(position, count - 1);
+    if (row >= 0) rs_->setAbsolutePosition(row);
+  } catch (const store::EngineError&) {
+    // Locked by another station: the rows are read at the next look.
+  }
+  showCurrent();
 }
 
 void DataSource::refresh() {

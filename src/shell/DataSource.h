@@ -22,6 +22,9 @@ class DataSource : public QObject {
  public:
   // Closing the window that holds the data source (a Close event reaching the
   // parent widget or one of its ancestors) raises Validate: the unload.
+  // A write that another handle of this program stores in the data source's
+  // table reaches it too: while a control shows its rows, it reads them again
+  // after that write's event, keeping the same row current.
   explicit DataSource(QObject* parent = nullptr);
   // Releases the recordset and raises nothing: the window around it may be
   // half torn down by then, so its handlers must not run.
@@ -100,6 +103,8 @@ class DataSource : public QObject {
   void countForViewers();
   void showCurrent();
   void recordsetWritten(store::RecordsetChange kind, int position);
+  void tableWritten(const void* writer, const std::string& path, const std::string& table);
+  int writeObserver_ = 0;
   mutable long long rowsRead_ = 0;
   // A row read gave up on another station's lock: every further read would wait
   // as long again, so none is tried until the rows are read anew.

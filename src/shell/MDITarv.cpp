@@ -28,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftLabel.h"
 #include "shell/ShortDate.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
@@ -125,7 +126,7 @@ void MDITarv::buildStatusBar() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
   auto panel = [StatusBar1](const QString& name, const QString& text, int stretch) {
-    auto* l = new QLabel(text, StatusBar1);
+    auto* l = new RightToLeftLabel(text, StatusBar1);
     l->setObjectName(name);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);

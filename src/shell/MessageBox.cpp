@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
+#include "shell/Windows.h"
+
 namespace tarvex {
 
 namespace {
@@ -31,6 +33,7 @@ QString programTitle() {
 
 int MsgBox(const QString& text, int flags, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
+  box.setWindowFlags(kFixedDialogFlags);
   box.setWindowTitle(title.isEmpty() ? programTitle() : title);
   // Classic boxes separate lines with a carriage return.
   QString shown = text;
@@ -41,7 +44,9 @@ int MsgBox(const QString& text, int flags, const QString& title) {
   const bool rtl = (flags & vbMsgBoxRtlReading) != 0;
   const bool right = (flags & vbMsgBoxRight) != 0;
   box.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-  if (rtl || right) box.setStyleSheet(QStringLiteral("QLabel{qproperty-alignment: 'AlignRight|AlignVCenter';}"));
+  // Absolute: a right alignment alone is mirrored for a Hebrew text, which would stand at the left.
+  if (rtl || right)
+    box.setStyleSheet(QStringLiteral("QLabel{qproperty-alignment: 'AlignRight|AlignAbsolute|AlignVCenter';}"));
 
   switch (flags & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

@@ -28,6 +28,12 @@ W* loadedWindow() {
   return static_cast<W*>(detail::findWindow(typeid(W)));
 }
 
+// A fixed dialog (the search dialog, the series picker, the line preview, a
+// message box): a title bar with its close box, no minimize or maximize box.
+inline constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                     Qt::MSWindowsFixedSizeDialogHint;
+
 // Shows w as a maximized child of the main window's MDI area, in front.
 // Without a main window (some tests) it is shown as a top-level window.
 void showChild(QWidget* w);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <mutex>
+#include <string_view>
 
 #include "store/Engine.h"
 #include "store/EngineFailure.h"
@@ -23,6 +25,17 @@ namespace tarvex::store {
 namespace {
 
 std::atomic<int> gBusyTimeoutMs{10000};
+
+struct WriteObservers {
+  std::mutex lock;
+  int lastKey = 0;
+  std::vector<std::pair<int, Database::WriteObserver>> list;
+};
+
+WriteObservers& writeObservers() {
+  static WriteObservers observers;
+  return observers;
+}
 
 ColumnInfo describeColumns(const std::vector<std::string>& names, const std::vector<std::string>& declared,
                            const std::vector<int>& pk) {
@@ -84,6 +97,43 @@ sqlite3* rawHandle(const Database& db) { return db.db_; }
 void Database::setBusyTimeout(int milliseconds) { gBusyTimeoutMs = milliseconds; }
 int Database::busyTimeout() { return gBusyTimeoutMs; }
 
+int Database::addWriteObserver(WriteObserver observer) {
+  WriteObservers& o = writeObservers();
+  const std::lock_guard<std::mutex> hold(o.lock);
+  o.list.emplace_back(++o.lastKey, std::move(observer));
+  return o.lastKey;
+}
+
+void Database::removeWriteObserver(int key) {
+  WriteObservers& o = writeObservers();
+  const std::lock_guard<std::mutex> hold(o.lock);
+  o.list.erase(std::remove_if(o.list.begin(), o.list.end(), [key](const auto& e) { return e.first == key; }),
+               o.list.end());
+}
+
+// SQLite's own note of every row a statement changes, told while it runs.
+void Database::rowWritten(void* handle, int, const char*, const char* table, long long) {
+  const auto* db = static_cast<const Database*>(handle);
+  if (!table || std::string_view(table).substr(0, 7) == "sqlite_") return;  // the engine's own counters
+  if (std::find(db->written_.begin(), db->written_.end(), table) == db->written_.end())
+    db->written_.emplace_back(table);
+}
+
+// Once the writes are committed (the handle is back in autocommit), each table is told once.
+void Database::tellWrites() const {
+  if (written_.empty() || !db_ || !sqlite3_get_autocommit(db_)) return;
+  const std::vector<std::string> tables = std::move(written_);
+  written_.clear();
+  std::vector<WriteObserver> observers;
+  {
+    WriteObservers& o = writeObservers();
+    const std::lock_guard<std::mutex> hold(o.lock);
+    for (const auto& e : o.list) observers.push_back(e.second);
+  }
+  for (const std::string& table : tables)
+    for (const WriteObserver& tell : observers) tell(*this, table);
+}
+
 Database::Database(std::string path) : path_(std::move(path)), cache_(std::make_unique<StatementCache>()) {}
 
 Database::~Database() { close(); }
@@ -95,6 +145,7 @@ void Database::close() {
   cache_->free.clear();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  forgetWrites();
   transactionDepth_ = 0;
 }
 
@@ -132,6 +183,7 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
     throw engineError(rc, message, rc, path, path, true);
   }
   sqlite3_extended_result_codes(db->db_, 1);
+  if (!readOnly) sqlite3_update_hook(db->db_, &Database::rowWritten, db.get());
   sqlite3_busy_timeout(db->db_, gBusyTimeoutMs);
   db->opening_ = true;
   db->execute("PRAGMA synchronous=FULL");
@@ -344,6 +396,7 @@ void Database::immediate(const std::function<void()>& work) {
   } catch (...) {
     transactionDepth_ = 0;
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    forgetWrites();
     throw;
   }
 }

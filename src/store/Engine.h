@@ -105,6 +105,14 @@ class Database : public std::enable_shared_from_this<Database> {
   // Turns the last SQLite failure into an EngineError naming `what`.
   [[noreturn]] void fail(int rc, const std::string& what) const;
 
+  // Told once a write through any handle of this process is stored (committed), once for
+  // each table it changed: the handle that wrote and the table's name as the file spells it.
+  // Called on the writing thread before the writing call returns, so an observer only takes
+  // note (and reads or moves nothing there); it must not throw. Returns a key for removal.
+  using WriteObserver = std::function<void(const Database& writer, const std::string& table)>;
+  static int addWriteObserver(WriteObserver observer);
+  static void removeWriteObserver(int key);
+
  private:
   friend class Statement;
   friend class TableDef;
@@ -115,6 +123,11 @@ class Database : public std::enable_shared_from_this<Database> {
   static std::shared_ptr<Database> openWith(const std::string& path, bool readOnly);
   void requireOpen() const;
   std::optional<std::string> findTable(const std::string& name) const;
+  // The tables written since the last commit: told to the observers once stored, or forgotten.
+  static void rowWritten(void* handle, int op, const char* dbName, const char* table, long long rowId);
+  void tellWrites() const;
+  void forgetWrites() const { written_.clear(); }
+  mutable std::vector<std::string> written_;
   sqlite3* db_ = nullptr;
   std::string path_;
   int transactionDepth_ = 0;
@@ -192,6 +205,8 @@ class Recordset {
 
   // Reads the row ids again from the database (counts them at once).
   void requery();
+  // The position of the row with this id, or -1 when the recordset does not hold it.
+  int positionOf(std::int64_t rowId) const;
 
   // The stored values of the row at position 0..recordCount()-1, read without moving the
   // current row or touching a pending edit. A row deleted through this recordset but not yet

@@ -633,6 +633,13 @@ void Recordset::requery() {
   notify(RecordsetChange::Reset, -1);
 }
 
+int Recordset::positionOf(std::int64_t rowId) const {
+  requireOpen();
+  readAllKeys();
+  const auto it = std::find(keys_.begin(), keys_.end(), rowId);
+  return it == keys_.end() ? -1 : static_cast<int>(it - keys_.begin());
+}
+
 std::int64_t Recordset::currentRowId() const {
   if (bof() || eof()) return 0;
   return currentKey();

@@ -67,7 +67,11 @@ void Statement::bindAll(const std::vector<Value>& params) {
 bool Statement::step() {
   int rc = sqlite3_step(s_);
   if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_DONE) {
+    db_.tellWrites();
+    return false;
+  }
+  if (sqlite3_get_autocommit(db_.db_)) db_.forgetWrites();  // the failed statement was rolled back
   db_.fail(rc, what_);
 }
 

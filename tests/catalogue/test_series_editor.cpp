@@ -393,6 +393,54 @@ class TestSeriesEditor : public QObject {
     QCOMPARE(column(id, "Mashkof_W").toDouble(), -2.8);
   }
 
+  // A click into a sign box lets the next allowed sign replace what it shows,
+  // wherever the click lands and whether or not the box had the focus: the
+  // keypad's "+" at once, or after Backspace. What "הוסף" stores is what the
+  // boxes then show.
+  void clickedSignBoxTakesTheNextSign_data() {
+    // clang-format off
+    QTest::addColumn<double>("at");  // where across the box the click lands, 0 left .. 1 right
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("backspace");
+    QTest::newRow("centre: plus") << 0.5 << false << false;
+    QTest::newRow("left: plus") << 0.2 << false << false;
+    QTest::newRow("left: backspace, plus") << 0.2 << false << true;
+    QTest::newRow("right: backspace, plus") << 0.8 << false << true;
+    QTest::newRow("focused, centre: plus") << 0.5 << true << false;
+    QTest::newRow("focused, left: backspace, plus") << 0.2 << true << true;
+    // clang-format on
+  }
+
+  void clickedSignBoxTakesTheNextSign() {
+    QFETCH(double, at);
+    QFETCH(bool, focused);
+    QFETCH(bool, backspace);
+    const Editor w(testkit::openWindow<FrSerials>());
+    click(w.CmdNew);
+    QTest::keyClicks(w.TextName, QStringLiteral("AL 4500"));
+    for (int k = 0; k < 8; ++k) {
+      QLineEdit* sign = w.TextSign[k];
+      QCOMPARE(sign->text(), QStringLiteral("-"));
+      const QPoint point(int(sign->width() * at), sign->height() / 2);
+      if (focused) {
+        QTest::mouseClick(sign, Qt::LeftButton, {}, point);
+        sign->deselect();
+      } else {
+        QTest::mouseClick(w.TextNum[2 * k], Qt::LeftButton);
+      }
+      QTest::mouseClick(sign, Qt::LeftButton, {}, point);
+      QCOMPARE(QApplication::focusWidget(), sign);
+      if (backspace) QTest::keyClick(sign, Qt::Key_Backspace);
+      QTest::keyClick(sign, Qt::Key_Plus, Qt::KeypadModifier);
+      QCOMPARE(sign->text(), QStringLiteral("+"));
+      QTest::mouseClick(w.TextNum[2 * k], Qt::LeftButton);
+      QTest::keyClicks(w.TextNum[2 * k], QStringLiteral("4"));
+    }
+    QCOMPARE(clickAnswering(w.CmdAdd, QMessageBox::Yes).count(), 1);
+    for (const char* field : catalogue::kAmountFields)
+      QCOMPARE(db()->scalar(std::string("SELECT ") + field + " FROM Serials").toDouble(), 4.0);
+  }
+
   void keysMoveAlongTheTabOrder() {
     const Editor w(testkit::openWindow<FrSerials>());
     click(w.CmdNew);

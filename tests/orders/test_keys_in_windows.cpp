@@ -3,12 +3,16 @@
 // road of the order window, the kinds-and-colours editor's tab order, and room
 // for every window on a 1024 by 768 screen.
 #include <QHeaderView>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QToolButton>
 
@@ -21,7 +25,9 @@
 #include "shell/DBGrid.h"
 #include "shell/Fixture.h"
 #include "shell/MDITarv.h"
+#include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "support/Ink.h"
 
 using namespace tarvex;
 
@@ -61,6 +67,45 @@ T* child(QWidget* w, const QString& name) {
 }
 
 QString q(const char* sql) { return fixture::query(QString::fromStdString(globals().DbPath), QString::fromUtf8(sql)); }
+
+// Types text into the focused box key by key; a Hebrew letter is sent as the
+// key event that a Hebrew keyboard gives.
+void typeText(QWidget* box, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 128)
+      QTest::keyClick(box, ch.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Where the caret is drawn: the box scrolls its text into place as it paints.
+int caretX(QLineEdit* box) {
+  box->repaint();
+  return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+// A plain label laid out as a paragraph read right to left (its text behind a
+// right-to-left mark), in every other respect like `label`.
+std::unique_ptr<QLabel> rightToLeftReference(const QLabel* label) {
+  auto ref = std::make_unique<QLabel>(QChar(0x200F) + label->text());
+  ref->setLayoutDirection(Qt::RightToLeft);
+  ref->setFont(label->font());
+  ref->setPalette(label->palette());
+  ref->setFrameStyle(label->frameStyle());
+  ref->setLineWidth(label->lineWidth());
+  ref->setContentsMargins(label->contentsMargins());
+  ref->setMargin(label->margin());
+  ref->setIndent(label->indent());
+  ref->setAlignment(label->alignment());
+  ref->resize(label->size());
+  return ref;
+}
+
+// The flags of a fixed dialog: a title bar with its close box, nothing more.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                         Qt::MSWindowsFixedSizeDialogHint;
 
 }  // namespace
 
@@ -377,6 +422,187 @@ class TestKeysInWindows : public QObject {
         qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     fixture::unloadAll();
     delete main.data();
+  }
+
+  // A box that stands right shows its text at its right edge, whether it is
+  // Hebrew, starts with a Latin letter or is a number: a right alignment alone
+  // is mirrored for a Hebrew text, which stood at the left.
+  void rightAlignedBoxesShowTheirTextAtTheRight_data() {
+    // clang-format off
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("order: customer, Hebrew") << "FrOrder" << "TextCustomerName" << "כהן";
+    QTest::newRow("order: address, Hebrew") << "FrOrder" << "TextCustomerAddress" << "רחוב הרצל";
+    QTest::newRow("order: customer, Latin first") << "FrOrder" << "TextCustomerName" << "AL 4500";
+    QTest::newRow("order: telephone") << "FrOrder" << "TextCustomerTel" << "03-5551234";
+    QTest::newRow("series editor: name, Hebrew") << "FrSerials" << "TextName" << "קליל 7000";
+    QTest::newRow("series editor: name, Latin first") << "FrSerials" << "TextName" << "AL 4500";
+    // clang-format on
+  }
+
+  void rightAlignedBoxesShowTheirTextAtTheRight() {
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    if (auto* start = w->findChild<QPushButton*>(QStringLiteral("CmdNew"))) QTest::mouseClick(start, Qt::LeftButton);
+    auto* edit = child<QLineEdit>(w, box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    typeText(edit, text);
+    QCOMPARE(edit->text(), text);
+    QTest::keyClick(edit, Qt::Key_Home);
+    const int start = caretX(edit);
+    QTest::keyClick(edit, Qt::Key_End);
+    const int end = caretX(edit);
+    const int width = edit->width();
+    QVERIFY2(std::min(start, end) > width / 4 && std::max(start, end) > width * 3 / 4,
+             qPrintable(QStringLiteral("text from %1 to %2 in %3").arg(start).arg(end).arg(width)));
+  }
+
+  // The kind and colour lists show a name at their right edge whatever it starts with.
+  void kindAndColourListsShowNamesAtTheRight() {
+    fixture::sql("INSERT INTO MashkofKind (Name) VALUES ('AL 4500')");
+    fixture::sql("INSERT INTO KanafKind (Name) VALUES ('כנף רגילה')");
+    fixture::sql("INSERT INTO MashkofColor (Name) VALUES ('RAL 9016')");
+    fixture::sql("INSERT INTO KanafColor (Name) VALUES ('לבן')");
+    QWidget* w = open(QStringLiteral("FrOrder"));
+    QVERIFY(w);
+    for (const char* name : {"DBComboKind_0", "DBComboKind_1", "DBComboColor_0", "DBComboColor_1"}) {
+      auto* list = child<QComboBox>(w, QString::fromLatin1(name));
+      QTRY_VERIFY(!list->currentText().isEmpty());
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const QRect field =
+          list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+      const testkit::Ink ink = testkit::inkOf(list, field);
+      QVERIFY2(ink.found() && ink.left > field.left() + field.width() / 4 &&
+                   ink.right > field.left() + field.width() * 3 / 4,
+               qPrintable(QStringLiteral("%1: %2..%3 in %4..%5")
+                              .arg(QString::fromLatin1(name))
+                              .arg(ink.left)
+                              .arg(ink.right)
+                              .arg(field.left())
+                              .arg(field.right())));
+    }
+  }
+
+  // A label of a right-to-left window reads right to left also when it starts
+  // with a Latin letter: the status bar's title has "Tarvex" at its right end,
+  // and so does a series name in the order window; their text stays as set.
+  void labelsStartingWithLatinReadRightToLeft() {
+    QPointer<QWidget> main = startProgram(dir_->path());
+    QVERIFY(main);
+    auto* title = child<QLabel>(main, QStringLiteral("StatusBar1_Panel5"));
+    QCOMPARE(title->text(), QStringLiteral("Tarvex  - תוכנה לחישוב חיתוכים לעבודות אלומניום ."));
+    auto* order = static_cast<FrOrder*>(open(QStringLiteral("FrOrder")));
+    QVERIFY(order);
+    auto* series = child<QLabel>(order, QStringLiteral("LabelSerial"));
+    series->setText(QStringLiteral("AL 4500 חלון"));
+    for (QLabel* label : {title, series}) {
+      // The text as painted inside the frame (a status bar draws its panels' frames its own way).
+      const auto reference = rightToLeftReference(label);
+      const QRect inside = label->contentsRect();
+      QVERIFY2(testkit::darkMask(label->grab(inside).toImage()) == testkit::darkMask(reference->grab(inside).toImage()),
+               qPrintable(label->objectName()));
+    }
+    fixture::unloadAll();
+    delete main.data();
+  }
+
+  // The series picker, the line preview, the search dialog and the message
+  // boxes are fixed dialogs: a title bar and its close box, no minimize or
+  // maximize box, and a size of their own.
+  void fixedDialogsHaveOnlyACloseBox_data() {
+    // clang-format off
+    QTest::addColumn<QString>("window");
+    QTest::newRow("series picker") << "FormSelectSerial";
+    QTest::newRow("line preview") << "FormView";
+    QTest::newRow("order search") << "FormFindOrder";
+    QTest::newRow("message box") << "MsgBox";
+    // clang-format on
+  }
+
+  void fixedDialogsHaveOnlyACloseBox() {
+    QFETCH(QString, window);
+    if (window == QLatin1String("MsgBox")) {
+      // "הוסף להזמנה" with an opening of 0 by 0 answers with a message box.
+      QWidget* order = open(QStringLiteral("FrOrder"));
+      QVERIFY(order);
+      Qt::WindowFlags flags;
+      QSize least, most;
+      testkit::Ink ink;
+      int labelWidth = 0;
+      QTimer poll;
+      poll.setInterval(10);
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("seen").toBool()) return;
+        box->setProperty("seen", true);
+        flags = box->windowFlags();
+        least = box->minimumSize();
+        most = box->maximumSize();
+        if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+          ink = testkit::inkOf(text);
+          labelWidth = text->width();
+        }
+        QTimer::singleShot(0, box->buttons().value(0), &QAbstractButton::click);
+      });
+      poll.start();
+      QTest::mouseClick(child<QPushButton>(order, QStringLiteral("CmdAdd")), Qt::LeftButton);
+      QCOMPARE(flags, kDialogFlags);
+      QCOMPARE(least, most);
+      // Its text is right-aligned: it stands at the right, beside the icon.
+      QVERIFY2(ink.found() && labelWidth - 1 - ink.right < ink.left,
+               qPrintable(QStringLiteral("%1..%2 of %3").arg(ink.left).arg(ink.right).arg(labelWidth)));
+      return;
+    }
+    QWidget* w = open(window);
+    QVERIFY(w);
+    QCOMPARE(w->windowFlags(), kDialogFlags);
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+  }
+
+  // The series editor's picture buttons, as every picture button: the picture
+  // above its caption, the two in the middle of the button.
+  void pictureButtonsShowThePictureOverTheCaption_data() {
+    // clang-format off
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("series editor: סדרה חדשה") << "FrSerials" << "CmdNew";
+    QTest::newRow("series editor: עדכן") << "FrSerials" << "CmdUpdate";
+    QTest::newRow("series editor: מחק") << "FrSerials" << "CmdDelete";
+    QTest::newRow("series editor: הוסף") << "FrSerials" << "CmdAdd";
+    QTest::newRow("series editor: סיים") << "FrSerials" << "CmdEnd";
+    QTest::newRow("kinds and colours: סיים") << "FrColorKind" << "CmdEnd";
+    QTest::newRow("order window: הדפס הזמנה") << "FrOrder" << "CmdPrint";
+    // clang-format on
+  }
+
+  void pictureButtonsShowThePictureOverTheCaption() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QWidget* w = open(window);
+    QVERIFY(w);
+    auto* b = child<QPushButton>(w, button);
+    const QImage shown = b->grab().toImage();
+    // What the picture and the caption paint: the button against itself bare.
+    const QIcon picture = b->icon();
+    const QString caption = b->text();
+    b->setIcon(QIcon());
+    b->setText(QString());
+    const QImage bare = b->grab().toImage();
+    b->setIcon(picture);
+    b->setText(caption);
+    const testkit::Ink ink = testkit::changedBetween(shown, bare);
+    QVERIFY(ink.found());
+    const int leftGap = ink.left, rightGap = b->width() - 1 - ink.right;
+    QVERIFY2(std::abs(leftGap - rightGap) <= 4,
+             qPrintable(QStringLiteral("gaps %1 and %2").arg(leftGap).arg(rightGap)));
+    QVERIFY2(ink.height() > b->iconSize().height() + b->fontMetrics().ascent() / 2,
+             qPrintable(QStringLiteral("%1 high").arg(ink.height())));
   }
 
   // The order window's keyboard road: pick a series with Enter, then width,

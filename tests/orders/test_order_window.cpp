@@ -716,8 +716,9 @@ class TestOrderWindow : public QObject {
     open(2);
     QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(gridRows(), 3);
-    auto other = store::Database::open(file->path());
-    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = " + std::to_string(gone));
+    // Another station: a connection of another program, which this one does not hear.
+    auto other = [this](const std::string& sql) { test::execSql(file->path(), sql); };
+    other("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = " + std::to_string(gone));
     {
       Answerer yes(QMessageBox::Yes);
       QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -733,7 +734,7 @@ class TestOrderWindow : public QObject {
     DataReport1* report = loadedWindow<DataReport1>();
     QVERIFY(report && report->isVisible());
     // Deleted after the report was read: the report keeps showing it.
-    other->execute("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 1");
+    other("DELETE FROM Cuts WHERE Order_Num = 2 AND Num = 1");
     const QString pdf = QString::fromStdString(file->dir()) + "/order.pdf";
     QVERIFY(report->exportPdf(pdf));
     QCOMPARE(testing::squeeze(testing::pdfPages(pdf).join(QString())).count(QStringLiteral("מס'פריט")), 2);
@@ -773,6 +774,49 @@ class TestOrderWindow : public QObject {
     QVERIFY(!programEnded());
     QCOMPARE(nums(2), (std::vector<std::int64_t>{2, 5}));
     QCOMPARE(gridRows(), 2);
+  }
+
+  // Printing renumbers the lines: the line list shows the stored numbers at
+  // once, and its highlighted line stays the line the user stood on.
+  void listShowsTheNumbersPrintingStored() {
+    addLines(2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    open(2);
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QTableView* view = testkit::named<DBGrid>(w, "DBGrid1")->view();
+    const QAbstractItemModel* model = view->model();
+    int numColumn = -1, widthColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QString caption = model->headerData(c, Qt::Horizontal).toString();
+      if (caption == QStringLiteral("מס' ")) numColumn = c;
+      if (caption == QStringLiteral("רוחב פתח")) widthColumn = c;
+    }
+    QVERIFY(numColumn >= 0 && widthColumn >= 0);
+    auto clickRow = [&](int row) {
+      const QModelIndex cell = model->index(row, numColumn);
+      view->scrollTo(cell);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    };
+    auto shownNumbers = [&] {
+      QStringList numbers;
+      for (int r = 0; r < model->rowCount(); ++r) numbers << model->index(r, numColumn).data().toString();
+      return numbers.join(' ');
+    };
+    clickRow(2);
+    {
+      Answerer yes(QMessageBox::Yes);
+      QTest::mouseClick(testkit::named<QPushButton>(w, "CmdDel"), Qt::LeftButton);
+    }
+    QCOMPARE(shownNumbers(), QStringLiteral("1 2 4 5 6 7 8 9 10 11 12 13 14 15"));
+    clickRow(8);
+    QCOMPARE(model->index(view->currentIndex().row(), widthColumn).data().toString(), QStringLiteral("100.00"));
+
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdPrint"), Qt::LeftButton);
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    QTRY_COMPARE(shownNumbers(), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14"));
+    QCOMPARE(view->currentIndex().row(), 8);
+    QCOMPARE(testkit::named<DataSource>(w, "DataAllCuts")->currentRow(), 8);
+    QCOMPARE(model->index(8, widthColumn).data().toString(), QStringLiteral("100.00"));
+    QCOMPARE(model->index(8, numColumn).data().toString(), QStringLiteral("9"));
   }
 
   void printingRenumbersAndSaves() {

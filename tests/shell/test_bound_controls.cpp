@@ -573,6 +573,43 @@ class TestBoundControls : public QObject {
     QCOMPARE(b.view()->model()->rowCount(), b.ds->rowCount() + 1);  // and the foot row
   }
 
+  // A write that another handle stores in the table (a statement, or another
+  // recordset) reaches every control that shows it, after the writing event:
+  // the grid and the list show the rows as stored, and the current row stays
+  // the same row although rows before it went. A source that nothing shows
+  // reads nothing.
+  void writeThroughAnotherHandleReachesTheControls() {
+    Bench b;
+    b.db.exec("INSERT INTO GlassKind (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    b.lookupGrid("GlassKind");
+    auto* listed = new DataSource(&b.window);
+    auto* combo = new DBCombo(&b.window);
+    combo->setRowSource(listed);
+    listed->setRecordset(b.open()->openTable("GlassKind"));
+    auto* hidden = new DataSource(&b.window);
+    hidden->setRecordset(b.open()->openTable("GlassKind"));
+    QTRY_COMPARE(combo->count(), 4);
+    b.clickCell(2, 1);
+    QCOMPARE(b.ds->currentRow(), 2);
+    listed->moveTo(3);
+    const long long hiddenRead = hidden->rowsRead();
+
+    auto other = b.open();
+    other->execute("UPDATE GlassKind SET Name = 'שונה' WHERE Name = 'ב'");
+    other->execute("DELETE FROM GlassKind WHERE Name = 'א'");
+    auto rs = other->openTable("GlassKind");
+    rs->addNew();
+    rs->setValue("Name", store::Value(std::string("חדש")));
+    rs->update();
+    QTRY_COMPARE(b.shownNames(), QStringLiteral("שונה|ג|ד|חדש"));
+    QCOMPARE(b.ds->currentRow(), 1);
+    QCOMPARE(b.view()->currentIndex().row(), 1);
+    QTRY_COMPARE(combo->itemText(0), QStringLiteral("שונה"));
+    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->text(), QStringLiteral("ד"));
+    QCOMPARE(hidden->rowsRead(), hiddenRead);
+  }
+
   // Drawing the rows reads them where they are: the current row, and an edit
   // open on it, stay as the program left them.
   void drawingLeavesTheCurrentRowAndItsEdit() {

@@ -305,7 +305,8 @@ class TestGridGestures : public QObject {
     QTest::keyClick(sashes, Qt::Key_Down);
     QCOMPARE(sashes->currentIndex(), 3);
 
-    OpenMyDataBase()->execute("INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('מבחוץ', 1, 1)");
+    // Another station: a connection of another program, which this one does not hear.
+    test::execSql(globals().DbPath, "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('מבחוץ', 1, 1)");
     QTest::mouseClick(update, Qt::LeftButton);
 
     QCOMPARE(QString::fromStdString(OpenMyDataBase()

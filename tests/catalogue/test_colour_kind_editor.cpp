@@ -136,7 +136,8 @@ class TestColourKindEditor : public QObject {
     FrColorKind* w = testkit::openWindow<FrColorKind>();
     DBGrid* grid = kindGrid(w, 5);
     QCOMPARE(footRow(grid), 3);
-    OpenMyDataBase()->execute("DELETE FROM KanafColor WHERE Name = 'שחור'");
+    // Another station: a connection of another program, which this one does not hear.
+    test::execSql(globals().DbPath, "DELETE FROM KanafColor WHERE Name = 'שחור'");
     testkit::BoxAnswerer answerer(QMessageBox::Ok);
     if (rename) {
       QVERIFY(typeInto(grid, 1, QStringLiteral("ירוק"), true));

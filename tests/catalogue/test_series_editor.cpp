@@ -349,7 +349,10 @@ class TestSeriesEditor : public QObject {
     insertSerial("שלוש", sampleAmounts(), 1, 1, Value());
     const Editor w(testkit::openWindow<FrSerials>());
     selectRow(w, 1);
-    auto deleteElsewhere = [gone] { db()->execute("DELETE FROM Serials WHERE AutoNum = ?", {Value(gone)}); };
+    // Another station: a connection of another program, which this one does not hear.
+    auto deleteElsewhere = [gone] {
+      test::execSql(globals().DbPath, "DELETE FROM Serials WHERE AutoNum = " + std::to_string(gone));
+    };
     testkit::Boxes boxes;
     if (step == "save") {
       click(w.CmdUpdate);

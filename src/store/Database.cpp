@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "store/Engine.h"
 #include "store/EngineFailure.h"

@@ -2,8 +2,8 @@
 // control: a click into a number box, Enter on a command button, the keyboard
 // road of the order window, the kinds-and-colours editor's tab order, and room
 // for every window on a 1024 by 768 screen.
-#include <QHeaderView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>

@@ -13,8 +13,8 @@
 #include "shell/DataSource.h"
 #include "shell/report/TextFit.h"
 #include "support/FindControl.h"
-#include "support/Rounding.h"
 #include "support/PinnedClock.h"
+#include "support/Rounding.h"
 
 using namespace tarvex;
 using orders::lineCalc;

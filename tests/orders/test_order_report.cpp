@@ -17,8 +17,8 @@
 #include "store/TestDb.h"
 #include "support/OrderRows.h"
 #include "support/PdfText.h"
-#include "support/Rounding.h"
 #include "support/PinnedClock.h"
+#include "support/Rounding.h"
 
 using namespace tarvex;
 using namespace tarvex::testing;

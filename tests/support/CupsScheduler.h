@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,9 +32,17 @@ class CupsScheduler {
   // before anything asks the print system. skipReason() says why it could not.
   CupsScheduler() : dir_(QDir::tempPath() + QStringLiteral("/tarvex-cups-XXXXXX")) {
     const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
-    cupsd_ = QStandardPaths::findExecutable(QStringLiteral("cupsd"), sbin);
-    lpadmin_ = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), sbin);
-    if (cupsd_.isEmpty() || lpadmin_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty()) {
+    // Debian keeps the administration tools in sbin, which a user's PATH lacks.
+    for (const char* tool : {"cupsd", "lpadmin", "cupsdisable", "cupsaccept", "cupsreject"}) {
+      const QString name = QString::fromLatin1(tool);
+      QString path = QStandardPaths::findExecutable(name, sbin);
+      if (path.isEmpty()) path = QStandardPaths::findExecutable(name);
+      tools_.insert(name, path);
+    }
+    cupsd_ = tools_.value(QStringLiteral("cupsd"));
+    lpadmin_ = tools_.value(QStringLiteral("lpadmin"));
+    const bool toolsMissing = std::any_of(tools_.cbegin(), tools_.cend(), [](const QString& p) { return p.isEmpty(); });
+    if (toolsMissing || QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty()) {
       reason_ = QStringLiteral("no CUPS scheduler here (scripts/install-deps installs cups-daemon and cups-client)");
       return;
     }
@@ -130,14 +139,15 @@ class CupsScheduler {
     // Accepting jobs but not printing them: each stays in the spool.
     return run(lpadmin_, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                           QStringLiteral("file:///dev/null"), QStringLiteral("-P"), dir_.filePath(file)}) &&
-           run(QStringLiteral("cupsdisable"), {name});
+           run(tools_.value(QStringLiteral("cupsdisable")), {name});
   }
 
   bool setDefault(const QString& name) { return run(lpadmin_, {QStringLiteral("-d"), name}); }
   // cupsaccept / cupsreject, with the reason a refusing queue gives.
   bool acceptJobs(const QString& name, bool accept) {
-    return accept ? run(QStringLiteral("cupsaccept"), {name})
-                  : run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("out of paper"), name});
+    return accept ? run(tools_.value(QStringLiteral("cupsaccept")), {name})
+                  : run(tools_.value(QStringLiteral("cupsreject")),
+                        {QStringLiteral("-r"), QStringLiteral("out of paper"), name});
   }
 
   // Every job the queue received, oldest first.
@@ -175,6 +185,7 @@ class CupsScheduler {
   }
 
   QTemporaryDir dir_;
+  QHash<QString, QString> tools_;  // administration tool -> its path
   QString cupsd_, lpadmin_, reason_;
   QProcess server_;
 };

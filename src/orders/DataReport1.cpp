@@ -389,7 +389,8 @@ bool DataReport1::askPrint(QPrinter& printer) {
   // Printing to a file starts from a file named after the order, not from a bare folder.
   if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
     const QString folder = file->text().isEmpty() ? QDir::homePath() : file->text();
-    if (QFileInfo(folder).isDir()) file->setText(QDir(folder).filePath(jobName() + QStringLiteral(".pdf")));
+    if (folder.endsWith(QLatin1Char('/')) || QFileInfo(folder).isDir())
+      file->setText(QDir(folder).filePath(jobName() + QStringLiteral(".pdf")));
   }
   return dialog.exec() == QDialog::Accepted;
 }

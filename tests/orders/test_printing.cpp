@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -572,29 +573,50 @@ class TestPrinting : public QObject {
   }
 
   // With no printer and no print system the dialog offers a PDF file alone,
-  // named after the order in the home folder; printing writes it.
+  // named after the order in the home folder; printing writes it, or the
+  // dialog says why it cannot and stays open.
+  void reportPrintsToAFileWithoutAPrintSystem_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("home") << QString() << true;
+    QTest::newRow("home not there") << QStringLiteral("no/such/home") << false;
+  }
   void reportPrintsToAFileWithoutAPrintSystem() {
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", dir_->path().toUtf8());
+    QFETCH(QString, home);
+    QFETCH(bool, written);
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", dir_->filePath(home).toUtf8());
     DataReport1* w = showReport(5);
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 2);  // on A4
-    const QString file = dir_->filePath(QStringLiteral("הזמנה 26.pdf"));
+    const QString file = QDir(dir_->filePath(home)).filePath(QStringLiteral("הזמנה 26.pdf"));
     QStringList printers;
     QString fileName;
+    bool open = false;
     fixture::MessageCatcher boxes;
     printReport(w, [&](QPrintDialog* d) {
       QPushButton* print = printButton(d);
       auto* list = testkit::named<QComboBox>(d, "printers");
       for (int i = 0; i < list->count(); ++i) printers << list->itemText(i);
       fileName = testkit::named<QLineEdit>(d, "filename")->text();
+      // A dialog that refuses its file name stays open: seen, then cancelled.
+      QTimer::singleShot(1000, d, [d, &open] {
+        open = d->isVisible();
+        d->reject();
+      });
       QTest::mouseClick(print, Qt::LeftButton);
-      // A dialog that refused its file name stays open: closed, so the test fails rather than waits.
-      QTimer::singleShot(1000, d, [d] { d->reject(); });
     });
-    qputenv("HOME", home);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    qputenv("HOME", ownHome);
     QCOMPARE(printers.size(), 1);
     QCOMPARE(fileName, file);
+    QCOMPARE(QFileInfo::exists(file), written);
+    QCOMPARE(open, !written);
+    if (!written) {
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY2(boxes.texts[0].contains(file), qPrintable(boxes.texts[0]));
+      return;
+    }
     QCOMPARE(boxes.texts, QStringList());
     const PdfInfo info = pdfInfo(file);
     QCOMPARE(info.pages, 2);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
@@ -367,22 +368,28 @@ bool DataReport1::askPrint(QPrinter& printer) {
   for (const char* name : {"pagesRadioButton", "pagesLineEdit"})
     if (auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
 
-  // Another printer has another paper: the range offers the pages on it.
+  // Another printer has another paper: the range offers the pages on it. A
+  // range typed already is kept as typed, for print to check, never cut short.
   auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
   auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
   auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
-  if (printers && from && to)
+  if (printers && range && from && to)
     connectGuarded(
         printers, &QComboBox::currentIndexChanged, &dialog,
-        [this, &printer, from, to] {
+        [this, &printer, range, from, to] {
           const QPageLayout paper = printer.outputFormat() == QPrinter::NativeFormat
                                         ? defaultPaperOf(printer.printerName())
                                         : printer.pageLayout();
           const int count = std::max(1, report_->pageCount(report_->pageLayoutOn(paper)));
-          const bool toLast = to->value() == to->maximum();
-          from->setMaximum(count);
-          to->setMaximum(count);
-          if (toLast) to->setValue(count);
+          const bool typed = range->isChecked();
+          const int most = typed ? std::max({count, from->value(), to->value()}) : count;
+          from->setMaximum(most);
+          to->setMaximum(most);
+          if (!typed) {
+            from->setValue(1);
+            to->setValue(count);
+          }
         },
         dialog.windowTitle());
 

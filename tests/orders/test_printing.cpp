@@ -416,62 +416,83 @@ class TestPrinting : public QObject {
     QCOMPARE(pdfPages(jobs.back().file), wanted);
   }
 
-  // A range on another printer: the range boxes offer its pages and print
-  // them; a range beyond the pages on the paper chosen prints nothing and says why.
+  // A range on another printer or paper: the range boxes offer the pages on
+  // the printer chosen, and print them; a range beyond the pages on the paper
+  // printed on prints nothing and says why.
+  void rangeOnAnotherPrinter_data() {
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("printer");  // chosen in the dialog; empty: the default
+    QTest::addColumn<QString>("paper");    // chosen in its properties; empty: its own
+    QTest::addColumn<bool>("typedFirst");  // the range typed before the printer is chosen
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("offered");  // the range boxes' last page once the printer is chosen
+    QTest::addColumn<int>("paperId");  // QPageSize::PageSizeId printed on
+    QTest::addColumn<int>("pages");    // of the report on it: 15 on A4, 10 on Legal
+    QTest::addColumn<bool>("printed");
+    const int a4 = QPageSize::A4, legal = QPageSize::Legal;
+    // clang-format off
+    QTest::newRow("Legal to A4, 11-15")
+        << "legal" << "a4pdf" << "" << false << 11 << 15 << 15 << a4 << 15 << true;
+    QTest::newRow("A4 to Legal, 9-10")
+        << "a4pdf" << "legal" << "" << false << 9 << 10 << 10 << legal << 10 << true;
+    QTest::newRow("11-12, then the Legal printer")
+        << "a4pdf" << "legal" << "" << true << 11 << 12 << 12 << legal << 10 << false;
+    QTest::newRow("11-12, then Legal paper")
+        << "a4pdf" << "" << "Legal" << true << 11 << 12 << 15 << legal << 10 << false;
+    // clang-format on
+  }
   void rangeOnAnotherPrinter() {
-    QVERIFY(cups_->setDefault(QStringLiteral("legal")));
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(bool, typedFirst);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, offered);
+    QFETCH(int, paperId);
+    QFETCH(int, pages);
+    QFETCH(bool, printed);
+    QVERIFY(cups_->setDefault(defaultQueue));
     DataReport1* w = showReport(60);
     QVERIFY(w);
-    QCOMPARE(w->pageCount(), 10);
-    int offered = 0;
-    printReport(w, [&offered](QPrintDialog* d) {
-      QPushButton* print = printButton(d);
-      choosePrinter(d, QStringLiteral("a4pdf"));
-      auto* from = testkit::named<QSpinBox>(d, "from");
-      auto* to = testkit::named<QSpinBox>(d, "to");
-      offered = to->maximum();
-      clickRadio(testkit::named<QRadioButton>(d, "printRange"));
-      typeInto(to, 15);
-      typeInto(from, 11);
-      QTest::mouseClick(print, Qt::LeftButton);
-    });
-    QCOMPARE(offered, 15);
-    auto jobs = cups_->jobs(QStringLiteral("a4pdf"));
-    QVERIFY(!jobs.empty());
-    QCOMPARE(pdfPages(jobs.back().file), pdfPages(exported(w)).mid(10, 5));
-
-    // From A4 to the Legal printer: the boxes offer its 10 pages.
-    QVERIFY(cups_->setDefault(QStringLiteral("a4pdf")));
-    w->Show();
-    QCOMPARE(w->pageCount(), 15);
-    int fromMost = 0, toMost = 0, toValue = 0;
-    printReport(w, [&](QPrintDialog* d) {
-      choosePrinter(d, QStringLiteral("legal"));
-      fromMost = testkit::named<QSpinBox>(d, "from")->maximum();
-      toMost = testkit::named<QSpinBox>(d, "to")->maximum();
-      toValue = testkit::named<QSpinBox>(d, "to")->value();
-      d->reject();
-    });
-    QCOMPARE(fromMost, 10);
-    QCOMPARE(toMost, 10);
-    QCOMPARE(toValue, 10);
-
-    // Legal paper chosen in the properties after the range: pages 11 to 12 are not there.
-    const auto before = cups_->jobs(QStringLiteral("a4pdf")).size();
+    const QString queue = printer.isEmpty() ? defaultQueue : printer;
+    const auto before = cups_->jobs(queue).size();
+    int shown = 0;
     fixture::MessageCatcher boxes;
-    printReport(w, [this](QPrintDialog* d) {
+    printReport(w, [&](QPrintDialog* d) {
       QPushButton* print = printButton(d);
-      clickRadio(testkit::named<QRadioButton>(d, "printRange"));
-      typeInto(testkit::named<QSpinBox>(d, "to"), 12);
-      typeInto(testkit::named<QSpinBox>(d, "from"), 11);
-      choosePaper(this, d, QStringLiteral("Legal"));
+      auto* fromBox = testkit::named<QSpinBox>(d, "from");
+      auto* toBox = testkit::named<QSpinBox>(d, "to");
+      auto typeRange = [&] {
+        clickRadio(testkit::named<QRadioButton>(d, "printRange"));
+        typeInto(toBox, to);
+        typeInto(fromBox, from);
+      };
+      if (typedFirst) typeRange();
+      if (!printer.isEmpty()) choosePrinter(d, printer);
+      if (!paper.isEmpty()) choosePaper(this, d, paper);
+      shown = toBox->maximum();
+      if (!typedFirst) typeRange();
+      QCOMPARE(fromBox->value(), from);
+      QCOMPARE(toBox->value(), to);
       QTest::mouseClick(print, Qt::LeftButton);
     });
-    QCOMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts[0], QStringLiteral("לא ניתן להדפיס את הדפים 11 עד 12: על הנייר שנבחר יש בדו\"ח 10 דפים "
-                                            "בלבד.\nלא הודפס דבר."));
-    QCOMPARE(boxes.titles[0], QStringLiteral("הדפסה"));
-    QCOMPARE(cups_->jobs(QStringLiteral("a4pdf")).size(), before);
+    QCOMPARE(shown, offered);
+    const auto jobs = cups_->jobs(queue);
+    if (printed) {
+      QCOMPARE(boxes.texts, QStringList());
+      QCOMPARE(jobs.size(), before + 1);
+      QCOMPARE(pdfPages(jobs.back().file), pagesOn(w, QPageSize::PageSizeId(paperId)).mid(from - 1, to - from + 1));
+      return;
+    }
+    QCOMPARE(jobs.size(), before);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("לא ניתן להדפיס את הדפים %1 עד %2: על הנייר שנבחר יש בדו\"ח "
+                                                     "%3 דפים בלבד.\nלא הודפס דבר.")
+                                          .arg(from)
+                                          .arg(to)
+                                          .arg(pages)});
+    QCOMPARE(boxes.titles, QStringList{QStringLiteral("הדפסה")});
   }
 
   // A paused queue takes the job and keeps it: the user is told so, as information.

@@ -440,12 +440,12 @@ bool DataReport1::print(QPrinter& printer) {
     return false;
   }
   if (const auto paused = queuePaused(printer)) {
-    QString text = QStringLiteral(
-                       "הדו\"ח נשלח למדפסת %1, אך המדפסת מושהית.\n"
-                       "העבודה ממתינה בתור ההדפסה ותודפס כשהמדפסת תחזור לפעול.")
-                       .arg(printer.printerName());
-    if (!paused->isEmpty()) text += QStringLiteral("\n(") + *paused + QLatin1Char(')');
-    MsgBox(text, vbOKOnly | vbInformation | kRightToLeft, QStringLiteral("הדפסה"));
+    // The administrator's words stand inside a Hebrew line, which keeps its reading order.
+    const QString why = paused->isEmpty() ? QString() : QStringLiteral(" (") + *paused + QLatin1Char(')');
+    MsgBox(QStringLiteral("הדו\"ח נשלח למדפסת %1, אך המדפסת מושהית%2.\n"
+                          "העבודה ממתינה בתור ההדפסה ותודפס כשהמדפסת תחזור לפעול.")
+               .arg(printer.printerName(), why),
+           vbOKOnly | vbInformation | kRightToLeft, QStringLiteral("הדפסה"));
   }
   return true;
 }

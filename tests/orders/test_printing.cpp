@@ -506,8 +506,8 @@ class TestPrinting : public QObject {
     QVERIFY(cups_->pause(QStringLiteral("a4pdf"), false));
     QCOMPARE(cups_->jobs(QStringLiteral("a4pdf")).size(), before + 1);
     QCOMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts[0], QStringLiteral("הדו\"ח נשלח למדפסת a4pdf, אך המדפסת מושהית.\n"
-                                            "העבודה ממתינה בתור ההדפסה ותודפס כשהמדפסת תחזור לפעול.\n(toner low)"));
+    QCOMPARE(boxes.texts[0], QStringLiteral("הדו\"ח נשלח למדפסת a4pdf, אך המדפסת מושהית (toner low).\n"
+                                            "העבודה ממתינה בתור ההדפסה ותודפס כשהמדפסת תחזור לפעול."));
     QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
 
     // A queue that prints: nothing to say.

@@ -1,14 +1,20 @@
 #include "orders/DataReport1.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -320,6 +326,8 @@ void DataReport1::refresh() {
 }
 
 void DataReport1::Show() {
+  // Laid out as the default printer will print it, so the pages on screen are the pages on paper.
+  report_->setPaper(defaultPrinterPaper());
   show();
   preview_->updatePreview();
   preview_->setCurrentPage(1);
@@ -359,17 +367,63 @@ bool DataReport1::askPrint(QPrinter& printer) {
   // and which would pick again among the pages sent: the range above says the same.
   for (const char* name : {"pagesRadioButton", "pagesLineEdit"})
     if (auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+
+  // Another printer has another paper: the range offers the pages on it. A
+  // range typed already is kept as typed, for print to check, never cut short.
+  auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+  auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+  auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+  if (printers && range && from && to)
+    connectGuarded(
+        printers, &QComboBox::currentIndexChanged, &dialog,
+        [this, &printer, range, from, to] {
+          const QPageLayout paper = printer.outputFormat() == QPrinter::NativeFormat
+                                        ? defaultPaperOf(printer.printerName())
+                                        : printer.pageLayout();
+          const int count = std::max(1, report_->pageCount(report_->pageLayoutOn(paper)));
+          const bool typed = range->isChecked();
+          const int most = typed ? std::max({count, from->value(), to->value()}) : count;
+          from->setMaximum(most);
+          to->setMaximum(most);
+          if (!typed) {
+            from->setValue(1);
+            to->setValue(count);
+          }
+        },
+        dialog.windowTitle());
+
+  // Printing to a file starts from a file named after the order, not from a bare folder.
+  if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+    const QString folder = file->text().isEmpty() ? QDir::homePath() : file->text();
+    if (folder.endsWith(QLatin1Char('/')) || QFileInfo(folder).isDir())
+      file->setText(QDir(folder).filePath(jobName() + QStringLiteral(".pdf")));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 
 bool DataReport1::print(QPrinter& printer) {
   // The dialog may have changed the printer or its paper: the margins follow.
-  printer.setPageLayout(report_->pageLayoutOn(printer.pageLayout()));
+  const QPageLayout paper = report_->pageLayoutOn(printer.pageLayout());
+  printer.setPageLayout(paper);
+  const int count = report_->pageCount(paper);
   QPageRanges pages;
-  if (printer.printRange() == QPrinter::PageRange)
+  if (printer.printRange() == QPrinter::PageRange) {
     pages = printer.pageRanges();
-  else if (printer.printRange() == QPrinter::CurrentPage)
-    pages.addPage(std::max(1, preview_->currentPage()));
+    if (!pages.isEmpty() && pages.lastPage() > count) {
+      const QString asked = pages.firstPage() == pages.lastPage()
+                                ? QStringLiteral("את דף %1").arg(pages.firstPage())
+                                : QStringLiteral("את הדפים %1 עד %2").arg(pages.firstPage()).arg(pages.lastPage());
+      MsgBox(QStringLiteral("לא ניתן להדפיס %1: על הנייר שנבחר יש בדו\"ח %2 דפים בלבד.\nלא הודפס דבר.")
+                 .arg(asked)
+                 .arg(count),
+             kRefusalFlags, QStringLiteral("הדפסה"));
+      return false;
+    }
+  } else if (printer.printRange() == QPrinter::CurrentPage) {
+    // What the preview shows, wherever it falls on the paper chosen.
+    pages = report_->samePagesOn(std::max(1, preview_->currentPage()), paper);
+  }
 
   const QString cannot = QStringLiteral("לא ניתן להדפיס את הדו\"ח.");
   QString refusal = printRefusal(printer);
@@ -381,9 +435,19 @@ bool DataReport1::print(QPrinter& printer) {
     else
       refusal = sentJobRefusal(printer);
   }
-  if (refusal.isEmpty()) return true;
-  MsgBox(cannot + QLatin1Char('\n') + refusal, kRefusalFlags, QStringLiteral("הדפסה"));
-  return false;
+  if (!refusal.isEmpty()) {
+    MsgBox(cannot + QLatin1Char('\n') + refusal, kRefusalFlags, QStringLiteral("הדפסה"));
+    return false;
+  }
+  if (const auto paused = queuePaused(printer)) {
+    // The administrator's words stand inside a Hebrew line, which keeps its reading order.
+    const QString why = paused->isEmpty() ? QString() : QStringLiteral(" (") + *paused + QLatin1Char(')');
+    MsgBox(QStringLiteral("הדו\"ח נשלח למדפסת %1, אך המדפסת מושהית%2.\n"
+                          "העבודה ממתינה בתור ההדפסה ותודפס כשהמדפסת תחזור לפעול.")
+               .arg(printer.printerName(), why),
+           vbOKOnly | vbInformation | kRightToLeft, QStringLiteral("הדפסה"));
+  }
+  return true;
 }
 
 void DataReport1::CmdExport_Click() {

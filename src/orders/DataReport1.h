@@ -71,11 +71,12 @@ class DataReport1 : public QWidget {
   // The design, for callers that reach items by section and name.
   report::Report& report() { return *report_; }
 
-  // Lays the pages out and shows the window without waiting, in front.
+  // Lays the pages out on the default printer's paper and shows the window
+  // without waiting, in front.
   void Show();
   // Number of pages of the report as it stands.
   int pageCount();
-  // Writes every page into a PDF file; false when it cannot be written.
+  // Writes every page into a PDF file, on A4; false when it cannot be written.
   Q_INVOKABLE bool exportPdf(const QString& path);
 
   // Toolbar commands. Print asks the print dialog, then prints what it says.
@@ -83,10 +84,12 @@ class DataReport1 : public QWidget {
   void CmdExport_Click();
 
   // The print dialog's two halves. askPrint sets printer to the default
-  // printer's paper and the job's name, and offers pages 1 to N, all chosen;
-  // false when the user cancels. print sends the pages the dialog chose (all,
-  // a range, or the page on screen) with the report's margins on that paper;
-  // when the print system refuses the job it says so and returns false.
+  // printer's paper and the job's name, and offers pages 1 to N, all chosen,
+  // N following the printer chosen; false when the user cancels. print sends
+  // the pages the dialog chose (all, a range, or those holding what the
+  // preview shows) with the report's margins on that paper. It refuses a
+  // range beyond the pages on that paper, and says when the print system
+  // refuses the job (false) or keeps it in a paused queue.
   bool askPrint(QPrinter& printer);
   bool print(QPrinter& printer);
 

@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <vector>
 
 namespace tarvex {
 
@@ -17,6 +18,14 @@ bool toQueue(const QPrinter& printer) {
 
 // "name/instance" names an instance of the queue name.
 QByteArray queueName(const QPrinter& printer) { return printer.printerName().section(u'/', 0, 0).toUtf8(); }
+
+// The print system's own words tell of the printer or the job: not of a
+// connection lost or of the protocol, which say nothing to the user.
+bool ownWordsTell(ipp_status_t status) {
+  if (status >= IPP_STATUS_ERROR_BAD_REQUEST && status < IPP_STATUS_ERROR_INTERNAL) return true;
+  return status > IPP_STATUS_ERROR_INTERNAL && status < IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED &&
+         status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && status != IPP_STATUS_ERROR_VERSION_NOT_SUPPORTED;
+}
 
 // The print system's last answer on this thread, in Hebrew with its own words after.
 QString lastAnswer() {
@@ -33,8 +42,27 @@ QString lastAnswer() {
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED: why = QStringLiteral("אין הרשאה להדפיס במדפסת זו."); break;
     default: why = QStringLiteral("שירות ההדפסה דחה את העבודה."); break;
   }
-  const QString own = QString::fromUtf8(cupsLastErrorString()).trimmed();
+  const QString own = ownWordsTell(status) ? QString::fromUtf8(cupsLastErrorString()).trimmed() : QString();
   return own.isEmpty() ? why : why + QStringLiteral("\n(") + own + QLatin1Char(')');
+}
+
+// The queue's attributes named in wanted, or null when the print system does not answer.
+ipp_t* queueAttributes(const QPrinter& printer, const std::vector<const char*>& wanted) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                   queueName(printer).constData());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(wanted.size()), nullptr,
+                wanted.data());
+  return cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+}
+
+// The words the queue's administrator gave to its state (cupsreject -r, cupsdisable -r).
+QString stateMessage(ipp_t* attributes) {
+  ipp_attribute_t* message = ippFindAttribute(attributes, "printer-state-message", IPP_TAG_TEXT);
+  const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
+  return text ? QString::fromUtf8(text).trimmed() : QString();
 }
 
 }  // namespace
@@ -45,30 +73,44 @@ void useDefaultPaper(QPrinter& printer) {
   if (!info.isNull() && info.defaultPageSize().isValid()) printer.setPageSize(info.defaultPageSize());
 }
 
+QPageLayout defaultPaperOf(const QString& printerName) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+  if (info.isNull()) return {};
+  QPrinter printer(info, QPrinter::HighResolution);
+  useDefaultPaper(printer);
+  return printer.pageLayout();
+}
+
+QPageLayout defaultPrinterPaper() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  return info.isNull() ? QPageLayout() : defaultPaperOf(info.printerName());
+}
+
 QString printRefusal(const QPrinter& printer) {
   if (!toQueue(printer)) return {};
-  // The queue's own state, with the words its administrator gave (cupsreject -r).
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                   queueName(printer).constData());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  ipp_t* response = queueAttributes(printer, {"printer-is-accepting-jobs", "printer-state-message"});
   QString refusal = lastAnswer();
   if (refusal.isEmpty() && !response) refusal = QStringLiteral("שירות ההדפסה אינו זמין.");
   if (refusal.isEmpty()) {
     ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !ippGetBoolean(accepting, 0)) {
       refusal = QStringLiteral("המדפסת אינה מקבלת עבודות הדפסה כעת.");
-      ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
-      const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
-      if (text && *text) refusal += QStringLiteral("\n(") + QString::fromUtf8(text) + QLatin1Char(')');
+      const QString why = stateMessage(response);
+      if (!why.isEmpty()) refusal += QStringLiteral("\n(") + why + QLatin1Char(')');
     }
   }
   ippDelete(response);
   return refusal;
+}
+
+std::optional<QString> queuePaused(const QPrinter& printer) {
+  if (!toQueue(printer)) return std::nullopt;
+  ipp_t* response = queueAttributes(printer, {"printer-state", "printer-state-message"});
+  std::optional<QString> paused;
+  ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+  if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) paused = stateMessage(response);
+  ippDelete(response);
+  return paused;
 }
 
 QString sentJobRefusal(const QPrinter& printer) { return toQueue(printer) ? lastAnswer() : QString(); }

@@ -179,6 +179,57 @@ class TestReportEngine : public QObject {
     QVERIFY(r->writePdf(dir_.filePath(QStringLiteral("tall.pdf"))));
   }
 
+  // Laid out on another paper, the report pages by it; a PDF file stays on A4.
+  void paperOfTheLayout() {
+    auto r = sampleReport(20);
+    QCOMPARE(r->pageCount(), 5);  // four blocks a page
+    r->setPaper(QPageLayout(QPageSize(QPageSize::Legal), QPageLayout::Portrait, QMarginsF()));
+    QCOMPARE(r->pageLayout().pageSize().id(), QPageSize::Legal);
+    QCOMPARE(r->pageCount(), 4);  // five
+    const QString pdf = dir_.filePath(QStringLiteral("legal.pdf"));
+    QVERIFY(r->writePdf(pdf));
+    QCOMPARE(tarvex::testing::pdfPages(pdf).size(), 5);
+    // An unprintable edge wider than the margins takes room from every page.
+    r->setPaper(QPageLayout(QPageSize(QPageSize::Legal), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point,
+                            QMarginsF(20, 200, 20, 200)));
+    QCOMPARE(r->pageLayout().margins(QPageLayout::Point).top(), 200.0);
+    QCOMPARE(r->pageCount(), 7);  // three
+  }
+
+  // The pages of another paper that hold the blocks of a page of the report's own.
+  void samePagesOnAnotherPaper_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("own");    // QPageSize::PageSizeId laid out on
+    QTest::addColumn<int>("page");   // of it
+    QTest::addColumn<int>("other");  // QPageSize::PageSizeId of the paper printed on
+    QTest::addColumn<QList<int>>("pages");
+    // Four blocks a page on A4, five on Legal, three on Letter.
+    const int a4 = QPageSize::A4, legal = QPageSize::Legal, letter = QPageSize::Letter;
+    QTest::newRow("same paper") << 12 << a4 << 2 << a4 << QList<int>{2};
+    QTest::newRow("A4 5-8 on Legal") << 12 << a4 << 2 << legal << QList<int>{1, 2};
+    QTest::newRow("A4 9-12 on Legal") << 12 << a4 << 3 << legal << QList<int>{2, 3};
+    QTest::newRow("Legal 6-10 on A4") << 12 << legal << 2 << a4 << QList<int>{2, 3};
+    QTest::newRow("Legal 11-15 on Letter") << 15 << legal << 3 << letter << QList<int>{4, 5};
+    QTest::newRow("Letter 4-6 on Legal") << 15 << letter << 2 << legal << QList<int>{1, 2};
+    QTest::newRow("no blocks") << 0 << a4 << 1 << legal << QList<int>{1};
+    QTest::newRow("beyond the last page") << 12 << a4 << 9 << legal << QList<int>{2, 3};
+  }
+  void samePagesOnAnotherPaper() {
+    QFETCH(int, rows);
+    QFETCH(int, own);
+    QFETCH(int, page);
+    QFETCH(int, other);
+    QFETCH(QList<int>, pages);
+    auto paper = [](int id) {
+      return QPageLayout(QPageSize(QPageSize::PageSizeId(id)), QPageLayout::Portrait, QMarginsF());
+    };
+    auto r = sampleReport(rows);
+    r->setPaper(paper(own));
+    QPageRanges expected;
+    for (int p : pages) expected.addPage(p);
+    QCOMPARE(r->samePagesOn(page, r->pageLayoutOn(paper(other))), expected);
+  }
+
   // Text stands left, right or centred in its frame.
   void alignmentInsideFrame() {
     Report r;

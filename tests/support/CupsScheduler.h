@@ -1,7 +1,7 @@
 // A print system of the test's own: a CUPS scheduler started in a private
-// folder, listening only on a socket there, with PDF queues whose printing is
-// paused, so every job stays in the spool for the test to read back. The
-// machine's own printers and scheduler are never touched.
+// folder, listening only on a socket there, with PDF queues that hold every
+// job, so it stays in the spool for the test to read back. The machine's own
+// printers and scheduler are never touched.
 #pragma once
 
 #include <cups/cups.h>
@@ -33,7 +33,7 @@ class CupsScheduler {
   CupsScheduler() : dir_(QDir::tempPath() + QStringLiteral("/tarvex-cups-XXXXXX")) {
     const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
     // Debian keeps the administration tools in sbin, which a user's PATH lacks.
-    for (const char* tool : {"cupsd", "lpadmin", "cupsdisable", "cupsaccept", "cupsreject"}) {
+    for (const char* tool : {"cupsd", "lpadmin", "cupsenable", "cupsdisable", "cupsaccept", "cupsreject"}) {
       const QString name = QString::fromLatin1(tool);
       QString path = QStandardPaths::findExecutable(name, sbin);
       if (path.isEmpty()) path = QStandardPaths::findExecutable(name);
@@ -100,17 +100,18 @@ class CupsScheduler {
     }
   }
 
+  bool running() const { return server_.state() != QProcess::NotRunning; }
   QString skipReason() const { return reason_; }
 
   // A PDF queue (documents go to it as they are) whose printer has paper
-  // ("A4" or "Letter") by default, an unprintable edge of edge points on every
-  // side, and both papers to choose from.
+  // ("A4", "Letter" or "Legal") by default, an unprintable edge of edge points
+  // on every side, and the three papers to choose from.
   bool addQueue(const QString& name, const QString& paper, int edge) {
     struct Size {
       const char* key;
       int w, h;
     };
-    const Size sizes[] = {{"A4", 595, 842}, {"Letter", 612, 792}};
+    const Size sizes[] = {{"A4", 595, 842}, {"Letter", 612, 792}, {"Legal", 612, 1008}};
     QString sizeLines, regionLines, areaLines, dimensionLines;
     for (const Size& s : sizes) {
       const QString key = QString::fromLatin1(s.key);
@@ -136,10 +137,17 @@ class CupsScheduler {
             .arg(paper, sizeLines, regionLines, areaLines, dimensionLines);
     const QString file = QStringLiteral("etc/") + name + QStringLiteral(".ppd.in");
     write(file, ppd);
-    // Accepting jobs but not printing them: each stays in the spool.
+    // Accepting jobs and holding them, not printing them: each stays in the spool.
     return run(lpadmin_, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                          QStringLiteral("file:///dev/null"), QStringLiteral("-P"), dir_.filePath(file)}) &&
-           run(tools_.value(QStringLiteral("cupsdisable")), {name});
+                          QStringLiteral("file:///dev/null"), QStringLiteral("-P"), dir_.filePath(file),
+                          QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")});
+  }
+
+  // cupsdisable / cupsenable: a paused queue takes jobs and keeps them waiting.
+  bool pause(const QString& name, bool paused) {
+    return paused ? run(tools_.value(QStringLiteral("cupsdisable")),
+                        {QStringLiteral("-r"), QStringLiteral("toner low"), name})
+                  : run(tools_.value(QStringLiteral("cupsenable")), {name});
   }
 
   bool setDefault(const QString& name) { return run(lpadmin_, {QStringLiteral("-d"), name}); }

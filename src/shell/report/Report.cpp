@@ -132,7 +132,11 @@ void Report::setDataSource(std::unique_ptr<RowSource> rows) {
 
 void Report::invalidate() { layout_ = std::make_unique<Layout>(); }
 
-QPageLayout Report::pageLayout() const {
+QPageLayout Report::pageLayout() const { return paper_.isValid() ? pageLayoutOn(paper_) : pdfLayout(); }
+
+void Report::setPaper(const QPageLayout& paper) { paper_ = paper; }
+
+QPageLayout Report::pdfLayout() const {
   return pageLayoutOn(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
 }
 
@@ -236,6 +240,30 @@ int Report::pageCount(const QPageLayout& layout) {
   return int(layout_->pages.size());
 }
 
+QPageRanges Report::samePagesOn(int page, const QPageLayout& layout) {
+  const int own = pageCount();
+  page = std::clamp(page, 1, own);
+  int first = -1, last = -1;
+  for (const auto& placed : layout_->pages[page - 1])
+    if (placed.row >= 0) {
+      if (first < 0) first = placed.row;
+      last = placed.row;
+    }
+  const int count = pageCount(layout);
+  QPageRanges same;
+  if (first < 0) {
+    same.addPage(std::min(page, count));
+    return same;
+  }
+  for (int p = 0; p < count; ++p)
+    for (const auto& placed : layout_->pages[p])
+      if (placed.row >= first && placed.row <= last) {
+        same.addPage(p + 1);
+        break;
+      }
+  return same;
+}
+
 // ---- painting ---------------------------------------------------------------
 
 // Twips to the device's own units. The painter itself is never scaled, so fonts
@@ -273,11 +301,16 @@ bool Report::render(QPagedPaintDevice& device, bool keepDeviceLayout, const QPag
 
 void Report::paintPage(QPainter& p, int page, double unitsPerTwipX, double unitsPerTwipY) {
   if (page < 0 || page >= pageCount()) return;
+  const Fit fit = fitOn(pageLayout());
   Mapping m;
   m.sx = unitsPerTwipX;
   m.sy = unitsPerTwipY;
-  m.left = fitOn(pageLayout()).left;
+  m.left = fit.left;
+  // Scaled as the printer scales it, when the paper's printable width is narrower.
+  p.save();
+  if (fit.scale < 1) p.scale(fit.scale, fit.scale);
   paintLaidOut(p, m, page);
+  p.restore();
 }
 
 void Report::paintLaidOut(QPainter& p, const Mapping& m, int page) const {
@@ -292,7 +325,8 @@ bool Report::writePdf(const QString& path, const QString& title) {
   pdf.setCreator(QStringLiteral("Tarvex"));
   pdf.setTitle(title);
   pdf.setResolution(1200);
-  return render(pdf);
+  pdf.setPageLayout(pdfLayout());
+  return render(pdf, true);
 }
 
 void Report::paintSection(QPainter& p, const Mapping& m, const Section& s, int top, int row, int page) const {

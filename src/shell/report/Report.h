@@ -107,13 +107,17 @@ class Report {
   // The rows; they are read when the report is next laid out.
   void setDataSource(std::unique_ptr<RowSource> rows);
 
-  // Page size, orientation and margins the report is laid out for: A4 portrait
-  // with side margins that leave the design width.
+  // Page size, orientation and margins the report is laid out for: those of
+  // setPaper, or of pdfLayout() until then.
   QPageLayout pageLayout() const;
-  // The same margins on a printer's paper (its size and orientation), each
-  // widened to the printer's unprintable edge (paper's minimum margins) where
-  // that is wider.
+  // Lays the report out on a paper (size, orientation and unprintable edge),
+  // with the margins of pageLayoutOn.
+  void setPaper(const QPageLayout& paper);
+  // The report's margins on a paper (its size and orientation), each widened
+  // to the paper's unprintable edge (minimum margins) where that is wider.
   QPageLayout pageLayoutOn(const QPageLayout& paper) const;
+  // A4 portrait with side margins that leave the design width: a PDF file's paper.
+  QPageLayout pdfLayout() const;
 
   // Marks the layout stale after the design, the rows or the page change.
   void invalidate();
@@ -121,12 +125,17 @@ class Report {
   int pageCount();
   // Number of pages on another page layout.
   int pageCount(const QPageLayout& layout);
+  // The pages on another page layout that hold the detail blocks of page
+  // (from 1) of the report's own layout; a page without blocks maps to the
+  // page of the same number, or the last.
+  QPageRanges samePagesOn(int page, const QPageLayout& layout);
   // Paints the pages on the device (its page layout set from pageLayout()
   // unless keepDeviceLayout): every page, or those in pages (from 1). A design
   // wider than the device's printable width is scaled down to it, never cut.
   // False when the device cannot be painted on.
   bool render(QPagedPaintDevice& device, bool keepDeviceLayout = false, const QPageRanges& pages = {});
-  // Writes every page into a PDF file titled title; false when the file cannot be written.
+  // Writes every page into a PDF file titled title, on pdfLayout(); false when
+  // the file cannot be written.
   bool writePdf(const QString& path, const QString& title = QString());
   // Paints one page of the report's own page layout, its printable area's top
   // left at the painter's origin, at the given device units per twip (a preview).
@@ -147,6 +156,7 @@ class Report {
   Section sections_[5];
   std::unique_ptr<RowSource> rows_;
   std::unique_ptr<Layout> layout_;
+  QPageLayout paper_;  // invalid until setPaper: A4
 };
 
 }  // namespace tarvex::report

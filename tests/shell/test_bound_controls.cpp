@@ -610,6 +610,30 @@ class TestBoundControls : public QObject {
     QCOMPARE(hidden->rowsRead(), hiddenRead);
   }
 
+  // A name typed into a row waits there while another handle of the program deletes
+  // a row above it: the rows are read again only once the typed row is written, so
+  // the name lands in the row it was typed into.
+  void typedRowKeepsItsRowWhileAnotherHandleWrites() {
+    Bench b;
+    b.db.exec("INSERT INTO KanafColor (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    auto* after = new QLineEdit(&b.window);
+    b.window.layout()->addWidget(after);
+    b.lookupGrid("KanafColor");
+    QLineEdit* editor = b.typeInto(2, 1, kBlack);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+
+    b.open()->execute("DELETE FROM KanafColor WHERE Name = 'א'");
+    QTest::qWait(50);
+    QVERIFY(b.ds->rowsBehind());
+    QCOMPARE(b.cell(2, 1), kBlack);  // still typed, not yet written
+    b.clickCell(3, 1);
+    QCOMPARE(b.names("KanafColor"), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QTRY_COMPARE(b.shownNames(), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QVERIFY(!b.ds->rowsBehind());
+  }
+
   // Drawing the rows reads them where they are: the current row, and an edit
   // open on it, stay as the program left them.
   void drawingLeavesTheCurrentRowAndItsEdit() {

@@ -249,7 +249,7 @@ void DataSource::readWrittenRows() {
   try {
     const ShortLockWait wait(*db);
     if (!anchor_.set) {
-      // Taken once: a read that failed half-way has lost the position.
+      // Taken once: a read that failed after the rows were counted again has lost the position.
       Anchor a;
       a.position = rs_->absolutePosition();
       a.id = a.position >= 0 ? rs_->currentRowId() : 0;

@@ -228,7 +228,8 @@ class Recordset {
   void deleteCurrent();
   bool currentDeleted() const;
 
-  // Reads the row ids again from the database (counts them at once).
+  // Reads the row ids again from the database (counts them at once). When that read fails,
+  // the ids and the position are those from before.
   void requery();
   // The position of the row with this id, or -1 when the recordset does not hold it.
   int positionOf(std::int64_t rowId) const;

@@ -514,6 +514,29 @@ TEST(Engine, OpeningReadsNothing) {
   EXPECT_EQ(table->value("Num"), Value(1));
 }
 
+// Reading the rows again while another station holds the file: the read fails, and the
+// recordset keeps the rows and the row it stood on; once the lock is gone it reads them anew.
+TEST(Engine, RequeryMeetingALockKeepsTheRows) {
+  Database::setBusyTimeout(100);
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 3);
+  auto lines = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num");
+  lines->setAbsolutePosition(1);
+  const std::int64_t second = lines->currentRowId();
+  addLines(*db, 7, 1);
+  Station other(t.path());
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  EXPECT_EQ(errorOf([&] { lines->requery(); }), err::CouldNotLock);
+  EXPECT_EQ(lines->recordCount(), 3);
+  EXPECT_EQ(lines->absolutePosition(), 1);
+  EXPECT_EQ(lines->currentRowId(), second);
+  other.exec("ROLLBACK");
+  Database::setBusyTimeout(10000);
+  lines->requery();
+  EXPECT_EQ(lines->recordCount(), 4);
+}
+
 // A list longer than what is read at once: every position, move and write lands where the
 // whole list read at once would put it, in whatever order the list runs.
 TEST(Engine, LongListReadInParts) {

@@ -86,7 +86,7 @@ void DBCombo::showCurrent(int row) {
   }
   // The gone row's name, as the last item: never offered in the list, never reached by keys.
   const int last = count() - 1;
-  if (last < 0 || itemData(last, Qt::UserRole).toBool() != true) {
+  if (last < 0 || !itemData(last, Qt::UserRole).toBool()) {
     addItem(kept_, true);
     setItemData(count() - 1, int(kNameAlignment), Qt::TextAlignmentRole);
     if (auto* items = qobject_cast<QStandardItemModel*>(model())) items->item(count() - 1)->setFlags(Qt::NoItemFlags);

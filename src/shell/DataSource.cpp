@@ -169,7 +169,7 @@ void DataSource::recordsetWritten(store::RecordsetChange kind, int position) {
 
 void DataSource::addViewer() {
   ++viewers_;
-  if (behind_) readLater(0);  // a control shows the rows again: as stored
+  if (behind_) readWrittenRows();  // a control shows the rows again: as stored
 }
 
 void DataSource::holdRows() { ++holds_; }

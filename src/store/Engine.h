@@ -109,8 +109,8 @@ class Database : public std::enable_shared_from_this<Database> {
   // so a handle opened where a closed one lived is not taken for it.
   std::uint64_t id() const { return id_; }
 
-  // How long this handle waits on another station's lock (ms); the busy timeout at its open
-  // until set. Put back with the same call.
+  // How long this handle waits on another station's lock (ms): the busy timeout of its open
+  // until set otherwise.
   void setLockWait(int milliseconds);
   int lockWait() const { return lockWaitMs_; }
 

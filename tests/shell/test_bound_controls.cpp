@@ -588,6 +588,7 @@ class TestBoundControls : public QObject {
     listed->setRecordset(b.open()->openTable("GlassKind"));
     auto* hidden = new DataSource(&b.window);
     hidden->setRecordset(b.open()->openTable("GlassKind"));
+    QCOMPARE(hidden->rowCount(), 4);  // counted by code, as a window's step would
     QTRY_COMPARE(combo->count(), 4);
     b.clickCell(2, 1);
     QCOMPARE(b.ds->currentRow(), 2);
@@ -608,6 +609,14 @@ class TestBoundControls : public QObject {
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->text(), QStringLiteral("ד"));
     QCOMPARE(hidden->rowsRead(), hiddenRead);
+
+    // A control bound to the hidden source later shows its rows as stored.
+    QVERIFY(hidden->rowsBehind());
+    auto* late = new DBCombo(&b.window);
+    late->setRowSource(hidden);
+    QTRY_COMPARE(late->count(), 4);
+    QCOMPARE(late->itemText(0), QStringLiteral("שונה"));
+    QCOMPARE(late->itemText(3), QStringLiteral("חדש"));
   }
 
   // A name typed into a row waits there while another handle of the program deletes

@@ -643,6 +643,29 @@ class TestBoundControls : public QObject {
     QVERIFY(!b.ds->rowsBehind());
   }
 
+  // An edit that code holds open on the current row while another handle of the
+  // program deletes a row above it: the rows are read again once the edit is
+  // stored, and the edited row stays current.
+  void openEditHoldsBackTheReadUntilStored() {
+    Bench b;
+    b.db.exec("INSERT INTO KanafColor (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    b.lookupGrid("KanafColor");
+    b.clickCell(2, 1);
+    store::Recordset* rs = b.ds->recordset();
+    rs->edit();
+    b.open()->execute("DELETE FROM KanafColor WHERE Name = 'א'");
+    QTest::qWait(50);
+    QVERIFY(b.ds->rowsBehind());
+    QCOMPARE(b.ds->currentRow(), 2);
+    rs->setValue("Name", store::Value(kBlack.toStdString()));
+    rs->update();
+    QTRY_VERIFY(!b.ds->rowsBehind());
+    QCOMPARE(b.names("KanafColor"), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QTRY_COMPARE(b.shownNames(), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QCOMPARE(b.ds->currentRow(), 1);
+    QCOMPARE(b.view()->currentIndex().row(), 1);
+  }
+
   // Drawing the rows reads them where they are: the current row, and an edit
   // open on it, stay as the program left them.
   void drawingLeavesTheCurrentRowAndItsEdit() {

@@ -68,6 +68,7 @@ struct FrSerials::Ui {
   std::array<QLineEdit*, 16> TextNum{};  // whole and hundredths box of each amount
   QLineEdit* TextRem = nullptr;
   DataSource* DataSerial = nullptr;  // the table a new series is added through
+  bool editing = false;              // "עדכן" entered and not yet left
 };
 
 FrSerials::FrSerials(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()) {
@@ -292,6 +293,14 @@ void FrSerials::CmdAdd_Click() {
 }
 
 void FrSerials::setBrowsing(bool browsing) {
+  // The series being edited stays the grid's current row whatever another window writes.
+  if (browsing == ui_->editing) {
+    ui_->editing = !browsing;
+    if (browsing)
+      ui_->DataGrid->releaseRows();
+    else
+      ui_->DataGrid->holdRows();
+  }
   ui_->CmdNew->setEnabled(browsing);
   ui_->CmdAdd->setEnabled(browsing);
   ui_->CmdDelete->setEnabled(browsing);

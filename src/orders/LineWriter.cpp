@@ -94,9 +94,14 @@ AddedLine addLine(const std::shared_ptr<store::Database>& db, const LineCalc& r,
   AddedLine out;
   db->immediate([&] {
     auto rs = db->openDynaset(linesByNumberSql(e.Order_Num));
-    // The order's highest number, read under the same lock as the insert.
-    const std::int64_t num =
-        db->scalar("SELECT max(NUM) FROM CUTS WHERE ORDER_NUM = ?", {Value(e.Order_Num)}).toInt() + 1;
+    // The order's highest number, read under the same lock as the insert. Only numbers
+    // count: max() would answer with a text that a spoilt row holds, which reads as 0.
+    const std::int64_t num = db->scalar(
+                                   "SELECT max(NUM) FROM CUTS WHERE ORDER_NUM = ? AND typeof(NUM) IN "
+                                   "('integer', 'real')",
+                                   {Value(e.Order_Num)})
+                                 .toInt() +
+                             1;
     if (num > kLastLineNumber) throw LineLimitReached();
     const CutsRow row = newLineRow(r, e, definedSize(*rs, "Kind", 20));
     rs->addNew();

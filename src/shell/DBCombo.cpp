@@ -1,6 +1,8 @@
 #include "shell/DBCombo.h"
 
+#include <QListView>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStylePainter>
 
 #include "shell/DataSource.h"
@@ -31,11 +33,14 @@ void DBCombo::setRowSource(DataSource* source, const QString& listField) {
   }
   source_ = source;
   field_ = listField;
+  kept_ = QString();
   if (source) {
+    source->setNoRowForGoneCurrent(true);
     source->addViewer();
     connect(source, &DataSource::recordsetChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::rowsChanged, this, &DBCombo::scheduleReload);
     connect(source, &DataSource::currentChanged, this, &DBCombo::showCurrent);
+    connect(source, &DataSource::currentRowGone, this, &DBCombo::keepShownName);
     connect(source, &QObject::destroyed, this, &DBCombo::scheduleReload);
   }
   scheduleReload();
@@ -74,12 +79,45 @@ void DBCombo::reload() {
 
 void DBCombo::showCurrent(int row) {
   const QSignalBlocker block(this);
-  setCurrentIndex(row >= 0 && row < count() ? row : -1);
+  if (row >= 0 || !source_ || source_->generation() != keptGeneration_) dropKeptName();
+  if (kept_.isNull()) {
+    setCurrentIndex(row >= 0 && row < count() ? row : -1);
+    return;
+  }
+  // The gone row's name, as the last item: never offered in the list, never reached by keys.
+  const int last = count() - 1;
+  if (last < 0 || !itemData(last, Qt::UserRole).toBool()) {
+    addItem(kept_, true);
+    setItemData(count() - 1, int(kNameAlignment), Qt::TextAlignmentRole);
+    if (auto* items = qobject_cast<QStandardItemModel*>(model())) items->item(count() - 1)->setFlags(Qt::NoItemFlags);
+    if (auto* list = qobject_cast<QListView*>(view())) list->setRowHidden(count() - 1, true);
+  }
+  setCurrentIndex(count() - 1);
+}
+
+// The row the box showed was deleted: its name stays in the box.
+void DBCombo::keepShownName() {
+  if (!kept_.isNull() || currentIndex() < 0) return;
+  kept_ = currentText();
+  keptGeneration_ = source_ ? source_->generation() : -1;
+}
+
+void DBCombo::dropKeptName() {
+  if (kept_.isNull()) return;
+  kept_ = QString();
+  const int last = count() - 1;
+  if (last >= 0 && itemData(last, Qt::UserRole).toBool()) removeItem(last);
 }
 
 // The box is bound to the same source it lists: the picked row becomes
 // current there, and nothing is written.
 void DBCombo::picked(int index) {
+  if (!kept_.isNull()) {
+    const QSignalBlocker block(this);
+    dropKeptName();
+    if (index >= count()) return;
+    setCurrentIndex(index);
+  }
   if (!source_ || index < 0 || index == source_->currentRow()) return;
   QPointer<DataSource> ds = source_;
   guard([ds, index] {

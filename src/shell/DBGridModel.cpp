@@ -47,6 +47,7 @@ QString rowGoneText() { return QStringLiteral("השורה אינה קיימת ע
 DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 DBGridModel::~DBGridModel() {
+  holdSource(false);
   if (source_) source_->removeViewer();
 }
 
@@ -199,6 +200,7 @@ bool DBGridModel::writePending() {
   const std::map<int, QString> typed = std::move(pending_);
   pendingRow_ = -1;
   pending_.clear();
+  holdSource(false);
   if (!source_ || !source_->recordset()) return true;
   DataSource::FieldValues values;
   for (const auto& [column, text] : typed)
@@ -289,6 +291,7 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
   if (pendingRow_ >= 0 && pendingRow_ != index.row()) writePending();
   pendingRow_ = index.row();
   pending_[index.column()] = text;
+  holdSource(true);  // the typed row stays the row it was typed into
   emit dataChanged(index, index);
   return true;
 }
@@ -375,7 +378,18 @@ void DBGridModel::showRow(int row) {
     emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
 }
 
+void DBGridModel::holdSource(bool on) {
+  if (on && !held_ && source_) {
+    held_ = source_;
+    held_->holdRows();
+  } else if (!on && held_) {
+    held_->releaseRows();
+    held_ = nullptr;
+  }
+}
+
 void DBGridModel::dropPendingQuietly() {
+  holdSource(false);
   pendingRow_ = -1;
   pending_.clear();
 }

@@ -90,8 +90,11 @@ class DBGridModel : public QAbstractTableModel {
   void closeUp(int row);
   void showRow(int row);
   void dropPendingQuietly();
+  // While a typed row waits to be written, writes told to the source wait too.
+  void holdSource(bool on);
 
   QPointer<DataSource> source_;
+  QPointer<DataSource> held_;
   long long shownGeneration_ = -1;  // which recordset of the source the rows are of
   std::vector<GridColumn> columns_;
   bool allowAddNew_ = false;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -101,17 +102,17 @@ class NavigatorBar : public QFrame {
 
 }  // namespace
 
-DataSource::DataSource(QObject* parent) : QObject(parent) {
+DataSource::DataSource(QObject* parent) : QObject(parent), retry_(new QTimer(this)) {
   // The window that unloads is the parent or one of its ancestors; an MDI
   // frame added later passes its close on to the window inside it.
   for (QObject* o = parent; o; o = o->parent())
     if (o->isWidgetType()) o->installEventFilter(this);
+  retry_->setSingleShot(true);
+  connect(retry_, &QTimer::timeout, this, [this] { guard([this] { readWrittenRows(); }); });
   // Told inside the writing call: the rows are read after it, from the event loop.
-  writeObserver_ = store::Database::addWriteObserver([this](const store::Database& writer, const std::string& table) {
+  writeObserver_ = store::Database::addWriteObserver([this](const store::Database::WriteNotice& notice) {
     QMetaObject::invokeMethod(
-        this,
-        [this, w = static_cast<const void*>(&writer), path = writer.path(), table] { tableWritten(w, path, table); },
-        Qt::QueuedConnection);
+        this, [this, notice] { guard([&] { tableWritten(notice); }); }, Qt::QueuedConnection);
   });
 }
 
@@ -128,7 +129,7 @@ void DataSource::setRecordset(std::unique_ptr<store::Recordset> rs) {
   ++generation_;
   if (rs_)
     rs_->setChangeListener([this](store::RecordsetChange kind, int position) { recordsetWritten(kind, position); });
-  lockedOut_ = false;
+  rowsReadAnew(store::Database::writesTold());  // a new recordset reads its rows when asked
   countForViewers();
   emit recordsetChanged();
   showCurrent();
@@ -162,36 +163,134 @@ void DataSource::recordsetWritten(store::RecordsetChange kind, int position) {
   else if (viewCount_ > 0 && kind == K::Removed)
     --viewCount_;
   emit rowsChanged(kind, position);
+  // An edit that held back a told write is stored: that write is read after this call.
+  if (behind_ && kind != K::Reset) readLater(0);
 }
 
-// Another handle stored a write in this table: the rows shown are read again,
-// the row that was current stays current (wherever the write moved it); when
-// it is gone, the row that took its place.
-void DataSource::tableWritten(const void* writer, const std::string& path, const std::string& table) {
-  if (!rs_ || viewers_ <= 0 || rs_->editing()) return;
+void DataSource::addViewer() {
+  ++viewers_;
+  if (behind_) readWrittenRows();  // a control shows the rows again: as stored
+}
+
+void DataSource::holdRows() { ++holds_; }
+
+void DataSource::releaseRows() {
+  if (holds_ > 0 && --holds_ == 0 && behind_) readLater(0);
+}
+
+void DataSource::readLater(int milliseconds) {
+  if (!retry_->isActive() || retry_->remainingTime() > milliseconds) retry_->start(milliseconds);
+}
+
+void DataSource::rowsReadAnew(std::uint64_t writesBefore) {
+  behind_ = false;
+  anchor_ = Anchor{};
+  readAt_ = writesBefore;
+  retry_->stop();
+  lockedOut_ = false;
+}
+
+// Another handle of this program stored a write in this table: the rows are
+// read again, unless they were read since.
+void DataSource::tableWritten(const store::Database::WriteNotice& notice) {
+  if (!rs_ || notice.sequence <= readAt_) return;
   const std::shared_ptr<store::Database> db = rs_->database();
-  if (!db || !db->isOpen() || db.get() == writer || db->path() != path) return;
-  if (QString::fromStdString(rs_->tableName()).compare(QString::fromStdString(table), Qt::CaseInsensitive) != 0) return;
-  try {
-    const std::int64_t current = rs_->currentRowId();
-    const int position = currentRow();
-    rs_->requery();
-    lockedOut_ = false;
-    emit recordsetChanged();
-    const int count = rs_->recordCount();
-    int row = current ? rs_->positionOf(current) : -1;
-    if (row < 0 && position >= 0 && count > 0) row = std::min(position, count - 1);
-    if (row >= 0) rs_->setAbsolutePosition(row);
-  } catch (const store::EngineError&) {
-    // Locked by another station: the rows are read at the next look.
+  if (!db || !db->isOpen() || db->id() == notice.writer || db->path() != notice.path) return;
+  if (QString::fromStdString(rs_->tableName()).compare(QString::fromStdString(notice.table), Qt::CaseInsensitive) != 0)
+    return;
+  behind_ = true;
+  readWrittenRows();
+}
+
+namespace {
+// How long a re-read that nobody asked for waits on another station's lock, and
+// how soon it is tried again: the window stays free while the lock lasts.
+constexpr int kNoticeLockWaitMs = 100;
+constexpr int kNoticeRetryMs = 500;
+
+// The handle waits no longer than that while it lives.
+class ShortLockWait {
+ public:
+  explicit ShortLockWait(store::Database& db) : db_(db), before_(db.lockWait()) {
+    db_.setLockWait(std::min(before_, kNoticeLockWaitMs));
   }
-  showCurrent();
+  ~ShortLockWait() {
+    if (db_.isOpen()) db_.setLockWait(before_);
+  }
+  ShortLockWait(const ShortLockWait&) = delete;
+  ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+ private:
+  store::Database& db_;
+  int before_;
+};
+}  // namespace
+
+// Reads the told writes into the rows, the row that was current staying
+// current (wherever the writes moved it); when it is gone, the row that took
+// its place, or none for a bound list. What cannot be read now is read later;
+// nothing here throws an engine error.
+void DataSource::readWrittenRows() {
+  if (!behind_) return;
+  const std::shared_ptr<store::Database> db = rs_ ? rs_->database() : nullptr;
+  if (!db || !db->isOpen()) {
+    behind_ = false;
+    return;
+  }
+  // Nobody shows the rows, or a window edits the current one: read when that ends.
+  if (viewers_ <= 0 || holds_ > 0) return;
+  if (rs_->editing()) {
+    readLater(kNoticeRetryMs);  // an edit may also end by being cancelled
+    return;
+  }
+  int row = -1;
+  bool gone = false;
+  const std::uint64_t writesBefore = store::Database::writesTold();
+  try {
+    const ShortLockWait wait(*db);
+    if (!anchor_.set) {
+      // Taken once: a read that failed after the rows were counted again has lost the position.
+      Anchor a;
+      a.position = rs_->absolutePosition();
+      a.id = a.position >= 0 ? rs_->currentRowId() : 0;
+      a.eof = a.position < 0 && rs_->eof();
+      a.bof = a.position < 0 && !a.eof && rs_->bof();
+      a.set = true;
+      anchor_ = a;
+    }
+    rs_->requery();
+    const int count = rs_->recordCount();
+    row = anchor_.id ? rs_->positionOf(anchor_.id) : -1;
+    gone = anchor_.id && row < 0;
+    if (gone && !noRowForGone_ && anchor_.position >= 0 && count > 0) row = std::min(anchor_.position, count - 1);
+    if (row >= 0) {
+      rs_->setAbsolutePosition(row);
+    } else if ((anchor_.eof || (gone && noRowForGone_)) && count > 0) {
+      rs_->moveLast();
+      rs_->moveNext();
+    } else if (anchor_.bof && count > 0) {
+      rs_->moveFirst();
+      rs_->movePrevious();
+    } else if (count > 0) {
+      row = 0;  // where a requery leaves it
+    }
+  } catch (const store::EngineError&) {
+    // Locked by another station, or the file out of reach: the rows shown stay
+    // as they were, and are read again shortly.
+    readLater(kNoticeRetryMs);
+    return;
+  }
+  rowsReadAnew(writesBefore);
+  emit recordsetChanged();
+  if (gone && row < 0) emit currentRowGone();
+  if (isSignalConnected(QMetaMethod::fromSignal(&DataSource::currentChanged))) emit currentChanged(row);
 }
 
 void DataSource::refresh() {
   if (!rs_) return;
+  const std::uint64_t writesBefore = store::Database::writesTold();
   rs_->requery();
-  lockedOut_ = false;
+  rowsReadAnew(writesBefore);
   emit recordsetChanged();
   showCurrent();
 }
@@ -220,6 +319,7 @@ void DataSource::move(int row) {
   // The handler may have replaced or closed the recordset.
   if (!rs_ || row < 0 || row >= rs_->recordCount()) return;
   rs_->setAbsolutePosition(row);
+  anchor_ = Anchor{};  // the row moved to is the one to keep
   emit currentChanged(row);
 }
 
@@ -263,6 +363,7 @@ void DataSource::moveToNew() {
   if (!rs_) return;
   rs_->moveLast();
   rs_->moveNext();
+  anchor_ = Anchor{};
   emit currentChanged(-1);
 }
 
@@ -317,7 +418,9 @@ int DataSource::deleteRows(const std::vector<int>& rows) {
   }
   // Shows the table as stored, whether every delete went through or not;
   // the row that took the first deleted one's place becomes current.
+  const std::uint64_t writesBefore = store::Database::writesTold();
   rs_->requery();
+  rowsReadAnew(writesBefore);
   const int count = rs_->recordCount();
   const int first = *std::min_element(rows.begin(), rows.end());
   if (count > 0) rs_->setAbsolutePosition(std::clamp(first, 0, count - 1));

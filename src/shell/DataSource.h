@@ -13,6 +13,7 @@
 #include "store/Engine.h"
 
 class QEvent;
+class QTimer;
 class QWidget;
 
 namespace tarvex {
@@ -24,7 +25,9 @@ class DataSource : public QObject {
   // parent widget or one of its ancestors) raises Validate: the unload.
   // A write that another handle of this program stores in the data source's
   // table reaches it too: while a control shows its rows, it reads them again
-  // after that write's event, keeping the same row current.
+  // after that write's event, keeping the same row current. A write it cannot
+  // read now (another station's lock, an edit in progress, no control showing
+  // the rows) is read when it can, without waiting on the lock.
   explicit DataSource(QObject* parent = nullptr);
   // Releases the recordset and raises nothing: the window around it may be
   // half torn down by then, so its handlers must not run.
@@ -64,8 +67,20 @@ class DataSource : public QObject {
   // A control that shows the rows: while one is bound, the rows are counted
   // as the recordset is assigned or read again (by the code that does it), so
   // the control's own slots need no SQL. -1 when the count is not known.
-  void addViewer() { ++viewers_; }
+  void addViewer();
   void removeViewer() { --viewers_; }
+
+  // While a window edits the current row, the writes it is told of wait: the
+  // rows are read again once the last hold ends, so that row never moves
+  // under the edit. Holds nest.
+  void holdRows();
+  void releaseRows();
+  // For a control whose value is the current row (a bound list): when the rows
+  // read again no longer hold that row, no row is made current in its place
+  // and currentRowGone is raised.
+  void setNoRowForGoneCurrent(bool on) { noRowForGone_ = on; }
+  // A write of this program is told and not yet read into the rows.
+  bool rowsBehind() const { return behind_; }
   int shownRowCount() const { return viewCount_; }
   // How many rows readRow has read from the recordset since it was created.
   long long rowsRead() const { return rowsRead_; }
@@ -87,6 +102,8 @@ class DataSource : public QObject {
   void Validate();          // before the current row changes / a save / a delete / closing
   void recordsetChanged();  // a new recordset, or refreshed rows
   void currentChanged(int row);
+  // Reading the rows again found the current row deleted, and no row is current.
+  void currentRowGone();
   // A write stored through the recordset, by a bound control or by code; told
   // while the write is still in progress, so a slot may read rows but not move.
   void rowsChanged(store::RecordsetChange kind, int position);
@@ -103,8 +120,24 @@ class DataSource : public QObject {
   void countForViewers();
   void showCurrent();
   void recordsetWritten(store::RecordsetChange kind, int position);
-  void tableWritten(const void* writer, const std::string& path, const std::string& table);
+  void tableWritten(const store::Database::WriteNotice& notice);
+  void readWrittenRows();
+  void readLater(int milliseconds);
+  void rowsReadAnew(std::uint64_t writesBefore);
   int writeObserver_ = 0;
+  // Told writes not yet read, and where the rows stood when the first of them came.
+  bool behind_ = false;
+  struct Anchor {
+    bool set = false;
+    std::int64_t id = 0;  // the current row, 0 for none
+    int position = -1;
+    bool eof = false;
+    bool bof = false;
+  } anchor_;
+  std::uint64_t readAt_ = 0;  // writesTold() as the rows were last read
+  int holds_ = 0;
+  bool noRowForGone_ = false;
+  QTimer* retry_ = nullptr;
   mutable long long rowsRead_ = 0;
   // A row read gave up on another station's lock: every further read would wait
   // as long again, so none is tried until the rows are read anew.

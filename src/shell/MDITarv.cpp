@@ -181,9 +181,11 @@ bool MDITarv::MDIForm_Load(const QString& programFolder) {
   try {
     store::Database::open(g.DbPath)->leaveWal(store::Database::busyTimeout());
   } catch (const store::EngineError& e) {
-    MsgBox(engineErrorText(e.number(), QString::fromStdString(e.description())) +
-               QStringLiteral("\rבסיס הנתונים נשאר במצב WAL, שאינו עובד בתיקייה משותפת ברשת. התוכנה ממשיכה לעבוד."),
-           kRefusalFlags);
+    // The error alone when the file is not in WAL (another station's lock, say).
+    QString text = engineErrorText(e.number(), QString::fromStdString(e.description()));
+    if (store::Database::fileInWal(g.DbPath))
+      text += QStringLiteral("\rבסיס הנתונים נשאר במצב WAL, שאינו עובד בתיקייה משותפת ברשת. התוכנה ממשיכה לעבוד.");
+    MsgBox(text, kRefusalFlags);
   }
   return true;
 }

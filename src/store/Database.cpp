@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -25,11 +27,15 @@ namespace tarvex::store {
 namespace {
 
 std::atomic<int> gBusyTimeoutMs{10000};
+std::atomic<std::uint64_t> gLastHandleId{0};
+std::atomic<std::uint64_t> gWritesTold{0};
 
+// Held while observers are called, so a removal on another thread waits for the call
+// in flight; recursive, so an observer may add or remove one on its own thread.
 struct WriteObservers {
-  std::mutex lock;
+  std::recursive_mutex lock;
   int lastKey = 0;
-  std::vector<std::pair<int, Database::WriteObserver>> list;
+  std::vector<std::pair<int, std::shared_ptr<Database::WriteObserver>>> list;
 };
 
 WriteObservers& writeObservers() {
@@ -99,14 +105,16 @@ int Database::busyTimeout() { return gBusyTimeoutMs; }
 
 int Database::addWriteObserver(WriteObserver observer) {
   WriteObservers& o = writeObservers();
-  const std::lock_guard<std::mutex> hold(o.lock);
-  o.list.emplace_back(++o.lastKey, std::move(observer));
+  const std::lock_guard<std::recursive_mutex> hold(o.lock);
+  o.list.emplace_back(++o.lastKey, std::make_shared<WriteObserver>(std::move(observer)));
   return o.lastKey;
 }
 
+std::uint64_t Database::writesTold() { return gWritesTold.load(); }
+
 void Database::removeWriteObserver(int key) {
   WriteObservers& o = writeObservers();
-  const std::lock_guard<std::mutex> hold(o.lock);
+  const std::lock_guard<std::recursive_mutex> hold(o.lock);
   o.list.erase(std::remove_if(o.list.begin(), o.list.end(), [key](const auto& e) { return e.first == key; }),
                o.list.end());
 }
@@ -124,17 +132,39 @@ void Database::tellWrites() const {
   if (written_.empty() || !db_ || !sqlite3_get_autocommit(db_)) return;
   const std::vector<std::string> tables = std::move(written_);
   written_.clear();
-  std::vector<WriteObserver> observers;
-  {
-    WriteObservers& o = writeObservers();
-    const std::lock_guard<std::mutex> hold(o.lock);
-    for (const auto& e : o.list) observers.push_back(e.second);
+  WriteObservers& o = writeObservers();
+  const std::lock_guard<std::recursive_mutex> hold(o.lock);
+  WriteNotice notice{id_, path_, {}, ++gWritesTold};
+  // An observer may remove another (or itself) as it is told: each is looked up before its call.
+  const auto observers = o.list;
+  for (const std::string& table : tables) {
+    notice.table = table;
+    for (const auto& [key, tell] : observers) {
+      const bool listed = std::any_of(o.list.begin(), o.list.end(), [&](const auto& e) { return e.first == key; });
+      if (listed) (*tell)(notice);
+    }
   }
-  for (const std::string& table : tables)
-    for (const WriteObserver& tell : observers) tell(*this, table);
 }
 
-Database::Database(std::string path) : path_(std::move(path)), cache_(std::make_unique<StatementCache>()) {}
+Database::Database(std::string path)
+    : id_(++gLastHandleId), path_(std::move(path)), cache_(std::make_unique<StatementCache>()) {}
+
+void Database::setLockWait(int milliseconds) {
+  requireOpen();
+  sqlite3_busy_timeout(db_, milliseconds);
+  lockWaitMs_ = milliseconds;
+}
+
+bool Database::fileInWal(const std::string& path) {
+  // The header's write and read versions are 2 in WAL mode, 1 in the rollback modes.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char header[20] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  static const char kMagic[] = "SQLite format 3";
+  return got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0 && header[18] == 2 && header[19] == 2;
+}
 
 Database::~Database() { close(); }
 
@@ -184,7 +214,8 @@ std::shared_ptr<Database> Database::openWith(const std::string& path, bool readO
   }
   sqlite3_extended_result_codes(db->db_, 1);
   if (!readOnly) sqlite3_update_hook(db->db_, &Database::rowWritten, db.get());
-  sqlite3_busy_timeout(db->db_, gBusyTimeoutMs);
+  db->lockWaitMs_ = gBusyTimeoutMs;
+  sqlite3_busy_timeout(db->db_, db->lockWaitMs_);
   db->opening_ = true;
   db->execute("PRAGMA synchronous=FULL");
   // Reading the schema proves the file is a database and that no station holds it locked.

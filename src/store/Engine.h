@@ -105,13 +105,36 @@ class Database : public std::enable_shared_from_this<Database> {
   // Turns the last SQLite failure into an EngineError naming `what`.
   [[noreturn]] void fail(int rc, const std::string& what) const;
 
+  // Who this handle is among every handle the process ever opened: never given twice,
+  // so a handle opened where a closed one lived is not taken for it.
+  std::uint64_t id() const { return id_; }
+
+  // How long this handle waits on another station's lock (ms): the busy timeout of its open
+  // until set otherwise.
+  void setLockWait(int milliseconds);
+  int lockWait() const { return lockWaitMs_; }
+
+  // Whether the file at path is in WAL journal mode, as its header says; read without
+  // opening the database, so another station's lock does not stand in the way.
+  static bool fileInWal(const std::string& path);
+
+  // One stored write as observers are told of it.
+  struct WriteNotice {
+    std::uint64_t writer = 0;    // id() of the handle that wrote
+    std::string path;            // its file
+    std::string table;           // a table it changed, as the file spells it
+    std::uint64_t sequence = 0;  // writesTold() once this write was counted
+  };
   // Told once a write through any handle of this process is stored (committed), once for
-  // each table it changed: the handle that wrote and the table's name as the file spells it.
-  // Called on the writing thread before the writing call returns, so an observer only takes
-  // note (and reads or moves nothing there); it must not throw. Returns a key for removal.
-  using WriteObserver = std::function<void(const Database& writer, const std::string& table)>;
+  // each table it changed. Called on the writing thread before the writing call returns, so
+  // an observer only takes note (and reads or moves nothing there); it must not throw.
+  // Returns a key for removal; removal waits for a call in flight on another thread.
+  using WriteObserver = std::function<void(const WriteNotice& notice)>;
   static int addWriteObserver(WriteObserver observer);
   static void removeWriteObserver(int key);
+  // How many stored writes observers have been told of so far: rows read after taking this
+  // number hold every write whose notice carries it or a smaller one.
+  static std::uint64_t writesTold();
 
  private:
   friend class Statement;
@@ -128,6 +151,8 @@ class Database : public std::enable_shared_from_this<Database> {
   void tellWrites() const;
   void forgetWrites() const { written_.clear(); }
   mutable std::vector<std::string> written_;
+  std::uint64_t id_ = 0;
+  int lockWaitMs_ = 0;
   sqlite3* db_ = nullptr;
   std::string path_;
   int transactionDepth_ = 0;
@@ -203,7 +228,8 @@ class Recordset {
   void deleteCurrent();
   bool currentDeleted() const;
 
-  // Reads the row ids again from the database (counts them at once).
+  // Reads the row ids again from the database (counts them at once). When that read fails,
+  // the ids and the position are those from before.
   void requery();
   // The position of the row with this id, or -1 when the recordset does not hold it.
   int positionOf(std::int64_t rowId) const;

@@ -34,7 +34,11 @@ Newest readNewest(Database& db) {
   if (!byNumber) throw EngineError(err::ItemNotFound, "לטבלה 'Orders' אין אינדקס על 'Number'");
   std::string newestFirst;
   for (const auto& column : byNumber->columns) newestFirst += quoteName(column) + " DESC, ";
-  auto rs = db.openDynaset("SELECT * FROM Orders ORDER BY " + newestFirst + "rowid DESC");
+  // A text sorts after every number, so a spoilt row would pass for the newest: the
+  // numbers are looked at first, and the other rows only when no row holds one.
+  auto rs = db.openDynaset("SELECT * FROM Orders WHERE typeof(Number) IN ('integer', 'real') ORDER BY " + newestFirst +
+                           "rowid DESC");
+  if (rs->eof()) rs = db.openDynaset("SELECT * FROM Orders ORDER BY " + newestFirst + "rowid DESC");
   Newest n;
   if (rs->eof()) return n;
   n.exists = true;

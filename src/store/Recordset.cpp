@@ -628,8 +628,33 @@ bool Recordset::currentDeleted() const {
 void Recordset::requery() {
   requireOpen();
   editMode_ = EditMode::None;
+  // A read that fails (another station's lock) leaves the rows and the position as they were.
+  auto count = count_;
+  auto keys = std::move(keys_);
+  auto known = std::move(known_);
+  auto firstRead = firstRead_;
+  auto firstKey = firstKey_;
+  auto seekKey = seekKey_;
+  auto appended = std::move(appended_);
+  auto deletedHere = deletedHere_;
+  auto pos = pos_;
+  auto rowLoaded = rowLoaded_;
   forgetKeys();
-  ensureCounted();  // read now: a lock or a vanished table shows here, not at a later move
+  try {
+    ensureCounted();  // read now: a lock or a vanished table shows here, not at a later move
+  } catch (...) {
+    count_ = count;
+    keys_ = std::move(keys);
+    known_ = std::move(known);
+    firstRead_ = firstRead;
+    firstKey_ = firstKey;
+    seekKey_ = seekKey;
+    appended_ = std::move(appended);
+    deletedHere_ = deletedHere;
+    pos_ = pos;
+    rowLoaded_ = rowLoaded;
+    throw;
+  }
   notify(RecordsetChange::Reset, -1);
 }
 

@@ -3,7 +3,9 @@
 // still being typed kept when the window closes, and the order window's lists
 // offering what was added.
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +13,7 @@
 #include "CatalogueTestKit.h"
 #include "catalogue/FrColorKind.h"
 #include "orders/FrOrder.h"
+#include "orders/LineCalc.h"
 #include "shell/DBCombo.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
@@ -66,6 +69,15 @@ void deleteByRecordSelector(DBGrid* grid, int row) {
                       selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
   QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
   QTest::keyClick(grid->view(), Qt::Key_Delete);
+}
+
+// The names a bound list offers when opened, joined by commas.
+QString offered(const QComboBox* list) {
+  const auto* rows = qobject_cast<const QListView*>(list->view());
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i)
+    if (!rows || !rows->isRowHidden(i)) shown << list->itemText(i);
+  return shown.join(',');
 }
 
 }  // namespace
@@ -209,6 +221,68 @@ class TestColourKindEditor : public QObject {
     testkit::settle();
     QVERIFY(!loadedWindow<FrColorKind>());
     QCOMPARE(names("ReshetColor"), QString());
+  }
+
+  // The frame colour picked in the order window, deleted or renamed in the editor: the
+  // box goes on showing the row the user picked (by its new name after a rename), the
+  // list no longer offers a deleted name, and the next line stores what the box shows.
+  // A new pick replaces the kept name.
+  void pickedColourKeptWhenTheEditorChangesIt_data() {
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("delete") << false;
+    QTest::newRow("rename") << true;
+  }
+  void pickedColourKeptWhenTheEditorChangesIt() {
+    QFETCH(bool, rename);
+    auto db = OpenMyDataBase();
+    db->execute("INSERT INTO MashkofColor (Name) VALUES ('שחור'), ('חום'), ('לבן')");
+    db->execute("INSERT INTO Orders (Number, Order_Date, Open_Close) VALUES (1, '2024-05-01', 0)");
+    db->execute(
+        "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H, "
+        "Nativ_Num, Kanaf_Num) VALUES ('חלון', 0, 0, 3, -5, -10, -15, 1, -6, 2, 2)");
+    globals().CurOrderNum = 1;
+    orders::lineCalc() = orders::LineCalc{};
+    FrOrder* order = testkit::openWindow<FrOrder>();
+    auto* colour = testkit::named<DBCombo>(order, "DBComboColor_0");
+    QTRY_COMPARE(colour->count(), 3);
+    colour->setFocus();
+    QTest::keyClick(colour, Qt::Key_Down);
+    QCOMPARE(colour->text(), QStringLiteral("חום"));
+
+    FrColorKind* editor = testkit::openWindow<FrColorKind>();
+    DBGrid* grid = kindGrid(editor, 4);
+    if (rename)
+      QVERIFY(typeInto(grid, 1, QStringLiteral("חום כהה"), true));
+    else
+      deleteByRecordSelector(grid, 1);
+    QCOMPARE(names("MashkofColor"), rename ? QStringLiteral("שחור,חום כהה,לבן") : QStringLiteral("שחור,לבן"));
+    QTest::mouseClick(finishButton(editor), Qt::LeftButton);
+    testkit::settle();
+
+    const QString kept = rename ? QStringLiteral("חום כהה") : QStringLiteral("חום");
+    QTRY_COMPARE(offered(colour), rename ? QStringLiteral("שחור,חום כהה,לבן") : QStringLiteral("שחור,לבן"));
+    QCOMPARE(colour->text(), kept);
+    QCOMPARE(colour->currentText(), kept);
+
+    globals().CurSerialNum =
+        static_cast<std::int16_t>(db->scalar("SELECT AutoNum FROM Serials WHERE Name = 'חלון'").toInt());
+    testkit::named<QLabel>(order, "LabelSerial")->setText(QStringLiteral("חלון"));
+    for (const char* box : {"TextNum_0", "TextNum_2"}) {
+      auto* whole = testkit::named<QLineEdit>(order, box);
+      whole->setFocus();
+      whole->selectAll();
+      QTest::keyClicks(whole, "120");
+    }
+    QTest::mouseClick(testkit::named<QPushButton>(order, "CmdAdd"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(db->scalar("SELECT Mahkof_Color FROM Cuts WHERE Order_Num = 1").toText()), kept);
+
+    if (!rename) {
+      colour->setFocus();
+      QTest::keyClick(colour, Qt::Key_Up);
+      QCOMPARE(colour->text(), QStringLiteral("לבן"));
+      QCOMPARE(colour->count(), 2);
+    }
+    QCOMPARE(names("MashkofColor"), rename ? QStringLiteral("שחור,חום כהה,לבן") : QStringLiteral("שחור,לבן"));
   }
 
   void orderWindowOffersTheNewName() {

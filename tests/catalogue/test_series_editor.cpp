@@ -374,6 +374,35 @@ class TestSeriesEditor : public QObject {
     QVERIFY(!w.FrameOrder->isEnabled());
   }
 
+  // Another handle of this program deletes the series being edited: the edit keeps
+  // its row, so leaving it says the series is gone instead of saving into the series
+  // after it; then the grid lists the table as stored and the editor is back to browsing.
+  void seriesDeletedByTheProgramDuringTheEdit() {
+    insertSerial("אחת", sampleAmounts(), 1, 1, Value());
+    const std::int64_t gone = insertSerial("שתיים", sampleAmounts(), 1, 1, Value());
+    const std::int64_t next = insertSerial("שלוש", sampleAmounts(), 1, 1, Value());
+    const Editor w(testkit::openWindow<FrSerials>());
+    selectRow(w, 1);
+    click(w.CmdUpdate);
+    QVERIFY(w.FrameOrder->isEnabled());
+    w.TextName->setFocus();
+    w.TextName->selectAll();
+    QTest::keyClicks(w.TextName, "S2");
+    setAmount(w, 0, {"+", "9", "99"});
+    db()->execute("DELETE FROM Serials WHERE AutoNum = ?", {Value(gone)});
+    testkit::settle();
+    QCOMPARE(w.DataGrid->currentRow(), 1);  // the edited series, still
+    const auto boxes = clickAnswering(w.CmdUpdate, QMessageBox::Ok);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("הסדרה אינה קיימת עוד: היא נמחקה בעמדה אחרת.")});
+    QVERIFY(!programEnded());
+    QCOMPARE(db()->scalar("SELECT group_concat(Name, ',') FROM Serials"), Value("אחת,שלוש"));
+    QCOMPARE(column(next, "Mashkof_W").toDouble(), -2.8);
+    QTRY_COMPARE(w.DBGrid1->view()->model()->rowCount(), 2);
+    QCOMPARE(w.DataGrid->rowCount(), 2);
+    QVERIFY(w.CmdNew->isEnabled() && w.CmdDelete->isEnabled() && w.DBGrid1->isEnabled());
+    QVERIFY(!w.FrameOrder->isEnabled());
+  }
+
   void emptyTableUpdateAndDeleteDoNothing() {
     const Editor w(testkit::openWindow<FrSerials>());
     QCOMPARE(clickAnswering(w.CmdDelete, QMessageBox::Yes).count(), 0);

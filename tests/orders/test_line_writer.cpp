@@ -228,6 +228,11 @@ TEST_F(LineStore, NextNumberIsHighestPlusOne) {
   db->execute("DELETE FROM Cuts WHERE Order_Num = 5 AND Num IN (5, 6)");  // lines 1, 2
   EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, 3);
   EXPECT_EQ(numbers(*db, 5), (std::vector<std::int64_t>{1, 2, 3}));
+  // A spoilt line whose number is a text counts for nothing: the numbers go on from 3.
+  db->execute("INSERT INTO Cuts (Num, Order_Num) VALUES ('abc', 5), ('', 6)");
+  EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, 4);
+  EXPECT_EQ(addLine(db, plainLine(), entry(5)).Num, 5);
+  EXPECT_EQ(addLine(db, plainLine(), entry(6)).Num, 2);
 }
 
 // The next number comes from the order's highest, not from reading its lines.

@@ -1,5 +1,7 @@
 // The order window on a fresh database: loading and saving an order, adding
 // lines with their refusals, deleting lines, starting, closing and printing.
+#include <sqlite3.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -131,6 +134,16 @@ class TestOrderWindow : public QObject {
     return out;
   }
   int gridRows() { return testkit::named<DBGrid>(w, "DBGrid1")->view()->model()->rowCount(); }
+  // The line numbers the line list shows, top to bottom.
+  QString listedNums() {
+    const QAbstractItemModel* model = testkit::named<DBGrid>(w, "DBGrid1")->view()->model();
+    int numColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("מס' ")) numColumn = c;
+    QStringList numbers;
+    for (int r = 0; r < model->rowCount(); ++r) numbers << model->index(r, numColumn).data().toString();
+    return numbers.join(' ');
+  }
 
   void addLines(int order, std::initializer_list<int> numbers, const char* day = "2024-05-01") {
     for (int n : numbers)
@@ -817,6 +830,55 @@ class TestOrderWindow : public QObject {
     QCOMPARE(testkit::named<DataSource>(w, "DataAllCuts")->currentRow(), 8);
     QCOMPARE(model->index(8, widthColumn).data().toString(), QStringLiteral("100.00"));
     QCOMPARE(model->index(8, numColumn).data().toString(), QStringLiteral("9"));
+  }
+
+  // "הדפס הזמנה" renumbers the lines, and another station locks the file before the
+  // line list reads them again: the program goes on, the list keeps what it showed
+  // and the line it stood on, and shows the stored numbers once the lock is gone.
+  void printedNumbersShowAfterAnotherStationsLock() {
+    addLines(2, {2, 5, 6});
+    open(2);
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    auto* lines = testkit::named<DataSource>(w, "DataAllCuts");
+    QTableView* view = testkit::named<DBGrid>(w, "DBGrid1")->view();
+    QCOMPARE(listedNums(), QStringLiteral("2 5 6"));
+    QCOMPARE(view->currentIndex().row(), 2);
+
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdPrint"), Qt::LeftButton);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(file->path().c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QTest::qWait(400);
+    const bool behind = lines->rowsBehind();
+    const QString whileLocked = listedNums();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(!programEnded());
+    QVERIFY(loadedWindow<FrOrder>());
+    QVERIFY(behind);
+    QCOMPARE(whileLocked, QStringLiteral("2 5 6"));
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2, 3}));
+    QTRY_COMPARE(listedNums(), QStringLiteral("1 2 3"));
+    QVERIFY(!lines->rowsBehind());
+    QCOMPARE(view->currentIndex().row(), 2);
+    QCOMPARE(lines->currentRow(), 2);
+  }
+
+  // The line list reads the new line once: its own refresh after the add holds
+  // the write, so the notice of that write reads nothing more.
+  void anAddedLineIsReadOnce() {
+    addLines(2, {1});
+    open(2);
+    pick("חלון 3");
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QSignalSpy reads(testkit::named<DataSource>(w, "DataAllCuts"), &DataSource::recordsetChanged);
+    opening(QStringLiteral("120"), QStringLiteral("100"));
+    QTest::mouseClick(testkit::named<QPushButton>(w, "CmdAdd"), Qt::LeftButton);
+    QTRY_VERIFY(!testkit::named<QTimer>(w, "Timer1")->isActive());
+    QCoreApplication::processEvents();
+    QCOMPARE(nums(2), (std::vector<std::int64_t>{1, 2}));
+    QCOMPARE(listedNums(), QStringLiteral("1 2"));
+    QCOMPARE(reads.count(), 1);
   }
 
   void printingRenumbersAndSaves() {

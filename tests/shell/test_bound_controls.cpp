@@ -588,6 +588,7 @@ class TestBoundControls : public QObject {
     listed->setRecordset(b.open()->openTable("GlassKind"));
     auto* hidden = new DataSource(&b.window);
     hidden->setRecordset(b.open()->openTable("GlassKind"));
+    QCOMPARE(hidden->rowCount(), 4);  // counted by code, as a window's step would
     QTRY_COMPARE(combo->count(), 4);
     b.clickCell(2, 1);
     QCOMPARE(b.ds->currentRow(), 2);
@@ -608,6 +609,61 @@ class TestBoundControls : public QObject {
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->text(), QStringLiteral("ד"));
     QCOMPARE(hidden->rowsRead(), hiddenRead);
+
+    // A control bound to the hidden source later shows its rows as stored.
+    QVERIFY(hidden->rowsBehind());
+    auto* late = new DBCombo(&b.window);
+    late->setRowSource(hidden);
+    QTRY_COMPARE(late->count(), 4);
+    QCOMPARE(late->itemText(0), QStringLiteral("שונה"));
+    QCOMPARE(late->itemText(3), QStringLiteral("חדש"));
+  }
+
+  // A name typed into a row waits there while another handle of the program deletes
+  // a row above it: the rows are read again only once the typed row is written, so
+  // the name lands in the row it was typed into.
+  void typedRowKeepsItsRowWhileAnotherHandleWrites() {
+    Bench b;
+    b.db.exec("INSERT INTO KanafColor (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    auto* after = new QLineEdit(&b.window);
+    b.window.layout()->addWidget(after);
+    b.lookupGrid("KanafColor");
+    QLineEdit* editor = b.typeInto(2, 1, kBlack);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+
+    b.open()->execute("DELETE FROM KanafColor WHERE Name = 'א'");
+    QTest::qWait(50);
+    QVERIFY(b.ds->rowsBehind());
+    QCOMPARE(b.cell(2, 1), kBlack);  // still typed, not yet written
+    b.clickCell(3, 1);
+    QCOMPARE(b.names("KanafColor"), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QTRY_COMPARE(b.shownNames(), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QVERIFY(!b.ds->rowsBehind());
+  }
+
+  // An edit that code holds open on the current row while another handle of the
+  // program deletes a row above it: the rows are read again once the edit is
+  // stored, and the edited row stays current.
+  void openEditHoldsBackTheReadUntilStored() {
+    Bench b;
+    b.db.exec("INSERT INTO KanafColor (Name) VALUES ('א'), ('ב'), ('ג'), ('ד');");
+    b.lookupGrid("KanafColor");
+    b.clickCell(2, 1);
+    store::Recordset* rs = b.ds->recordset();
+    rs->edit();
+    b.open()->execute("DELETE FROM KanafColor WHERE Name = 'א'");
+    QTest::qWait(50);
+    QVERIFY(b.ds->rowsBehind());
+    QCOMPARE(b.ds->currentRow(), 2);
+    rs->setValue("Name", store::Value(kBlack.toStdString()));
+    rs->update();
+    QTRY_VERIFY(!b.ds->rowsBehind());
+    QCOMPARE(b.names("KanafColor"), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QTRY_COMPARE(b.shownNames(), QStringLiteral("ב|") + kBlack + QStringLiteral("|ד"));
+    QCOMPARE(b.ds->currentRow(), 1);
+    QCOMPARE(b.view()->currentIndex().row(), 1);
   }
 
   // Drawing the rows reads them where they are: the current row, and an edit

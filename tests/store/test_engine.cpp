@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -510,6 +512,29 @@ TEST(Engine, OpeningReadsNothing) {
   Database::setBusyTimeout(10000);
   EXPECT_EQ(lines->recordCount(), 3);
   EXPECT_EQ(table->value("Num"), Value(1));
+}
+
+// Reading the rows again while another station holds the file: the read fails, and the
+// recordset keeps the rows and the row it stood on; once the lock is gone it reads them anew.
+TEST(Engine, RequeryMeetingALockKeepsTheRows) {
+  Database::setBusyTimeout(100);
+  TestDb t;
+  auto db = Database::open(t.path());
+  addLines(*db, 7, 3);
+  auto lines = db->openDynaset("SELECT * FROM Cuts WHERE Order_Num = 7 ORDER BY Num");
+  lines->setAbsolutePosition(1);
+  const std::int64_t second = lines->currentRowId();
+  addLines(*db, 7, 1);
+  Station other(t.path());
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  EXPECT_EQ(errorOf([&] { lines->requery(); }), err::CouldNotLock);
+  EXPECT_EQ(lines->recordCount(), 3);
+  EXPECT_EQ(lines->absolutePosition(), 1);
+  EXPECT_EQ(lines->currentRowId(), second);
+  other.exec("ROLLBACK");
+  Database::setBusyTimeout(10000);
+  lines->requery();
+  EXPECT_EQ(lines->recordCount(), 4);
 }
 
 // A list longer than what is read at once: every position, move and write lands where the
@@ -1122,4 +1147,85 @@ TEST(Engine, ImmediateCommitsRollsBackAndNests) {
                std::runtime_error);
   EXPECT_FALSE(db->inTransaction());
   EXPECT_EQ(db->scalar("SELECT group_concat(Number) FROM Orders"), Value("1,2"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices of stored writes.
+
+// Each stored write is told once per table it changed, naming the handle that wrote it by an
+// identity that no later handle takes, even one opened after it was released.
+TEST(Engine, WriteNoticesNameTheirWriter) {
+  TestDb t;
+  std::vector<Database::WriteNotice> told;
+  const int key = Database::addWriteObserver([&](const Database::WriteNotice& n) { told.push_back(n); });
+  std::vector<std::uint64_t> ids;
+  for (int i = 0; i < 20; ++i) {
+    auto db = Database::open(t.path());
+    ids.push_back(db->id());
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+
+  auto db = Database::open(t.path());
+  EXPECT_TRUE(std::find(ids.begin(), ids.end(), db->id()) == ids.end());
+  const std::uint64_t before = Database::writesTold();
+  db->immediate([&] {
+    addOrder(*db, 1);
+    db->execute("INSERT INTO GlassKind (Name) VALUES ('שקוף')");
+  });
+  db->scalar("SELECT count(*) FROM Orders");  // a read tells nothing
+  Database::removeWriteObserver(key);
+  addOrder(*db, 2);
+  ASSERT_EQ(told.size(), 2u);
+  for (const auto& n : told) {
+    EXPECT_EQ(n.writer, db->id());
+    EXPECT_EQ(n.path, t.path());
+    EXPECT_EQ(n.sequence, before + 1);  // one commit, one count
+  }
+  EXPECT_EQ(told[0].table + "," + told[1].table, "Orders,GlassKind");
+  EXPECT_EQ(Database::writesTold(), before + 2);
+}
+
+// A write on another thread: removing the observer while it is being told waits
+// for that call to end, and no call comes after the removal.
+TEST(Engine, RemovingAnObserverWaitsForTheCallInFlight) {
+  TestDb t;
+  std::atomic<bool> inCall{false};
+  std::atomic<int> calls{0};
+  const int key = Database::addWriteObserver([&](const Database::WriteNotice&) {
+    inCall = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ++calls;
+    inCall = false;
+  });
+  std::atomic<bool> removed{false};
+  std::thread writer([&] {
+    auto db = Database::open(t.path());
+    addOrder(*db, 1);
+    while (!removed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    addOrder(*db, 2);
+  });
+  while (!inCall) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Database::removeWriteObserver(key);
+  EXPECT_FALSE(inCall);
+  EXPECT_EQ(calls, 1);
+  removed = true;
+  writer.join();
+  EXPECT_EQ(calls, 1);
+}
+
+// Whether a file is in WAL is read from its header: also while another station holds
+// it locked, when the question cannot be asked of the engine.
+TEST(Engine, WalIsToldByTheFileHeader) {
+  TestDb t;
+  EXPECT_FALSE(Database::fileInWal(t.path()));
+  EXPECT_FALSE(Database::fileInWal(t.path() + ".missing"));
+  {
+    Station other(t.path());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; UPDATE Orders SET Number = Number;"), SQLITE_OK);
+    EXPECT_FALSE(Database::fileInWal(t.path()));
+  }
+  Station walUser(t.path());
+  ASSERT_EQ(walUser.exec("PRAGMA journal_mode=WAL; SELECT count(*) FROM Orders;"), SQLITE_OK);
+  EXPECT_TRUE(Database::fileInWal(t.path()));
 }

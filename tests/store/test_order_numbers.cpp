@@ -39,6 +39,11 @@ const RuleCase kCases[] = {
     {"by highest number", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), (5, 1), (2, 1);", 6, true,
      "1c 2c 5c 6o ", false},
     {"null flag counts as open", "INSERT INTO Orders (Number) VALUES (4);", 4, false, "4o ", true},
+    // A text sorts after every number; the newest order is the highest number all the same.
+    {"a text among the numbers", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), ('abc', 0), (3, 1);", 4, true,
+     "1c 3c 4o 0o ", false},
+    {"a text beside the open newest", "INSERT INTO Orders (Number, Open_Close) VALUES (1, 1), (2, 0), ('x', 1);", 2,
+     false, "1c 2o 0c ", true},
     // The index on Number is found by its columns, not by its place among the table's indexes.
     {"another index made first",
      "DROP INDEX PrimaryKey; CREATE INDEX ByDate ON Orders (Order_Date); CREATE UNIQUE INDEX PrimaryKey ON Orders "

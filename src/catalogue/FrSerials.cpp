@@ -21,6 +21,7 @@
 #include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
 
@@ -112,6 +113,7 @@ void FrSerials::buildControls() {
   ui_->TextName->setObjectName(QStringLiteral("TextName"));
   // Absolute: a right alignment alone is mirrored for a Hebrew name, which would stand at the left.
   ui_->TextName->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  readRightToLeft(ui_->TextName);
   ui_->ComboLane = new QComboBox(ui_->editArea);
   ui_->ComboLane->setObjectName(QStringLiteral("ComboLane"));
   ui_->ComboLane->addItems(
@@ -168,6 +170,7 @@ void FrSerials::buildControls() {
   ui_->TextRem = new QLineEdit(ui_->editArea);
   ui_->TextRem->setObjectName(QStringLiteral("TextRem"));
   ui_->TextRem->setMaxLength(50);
+  readRightToLeft(ui_->TextRem);
   form->addWidget(fieldLabel(QStringLiteral("הערות :"), ui_->editArea), 9, 0);
   form->addWidget(ui_->TextRem, 9, 1, 1, 2);
   form->setColumnStretch(1, 1);

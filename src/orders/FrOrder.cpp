@@ -35,6 +35,7 @@
 #include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
 #include "shell/RightToLeftLabel.h"
 #include "shell/ShortDate.h"
 #include "shell/Windows.h"
@@ -315,6 +316,7 @@ void FrOrder::buildControls() {
     // Absolute: a right alignment alone is mirrored for a Hebrew text, which would stand at the left.
     e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     e->setLayoutDirection(Qt::RightToLeft);
+    readRightToLeft(e);
     e->setMinimumWidth(maxLength > 20 ? 320 : 160);
     return e;
   };

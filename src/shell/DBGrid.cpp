@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
 
 namespace tarvex {
 
@@ -353,6 +355,14 @@ void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
 class DBGrid::Private::CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  // In a right-to-left grid the cell being typed reads as the cell shows it
+  // when it is left: "RAL 9010 לבן" with "RAL 9010" at the right.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor); box && option.direction == Qt::RightToLeft) readRightToLeft(box);
+    return editor;
+  }
 
  protected:
   bool eventFilter(QObject* object, QEvent* e) override {

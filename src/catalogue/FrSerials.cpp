@@ -90,7 +90,7 @@ void FrSerials::buildControls() {
   ui_->seriesGrid->setObjectName(QStringLiteral("DBGrid1"));
   setUpListGrid(
       *ui_->seriesGrid, ui_->DataGrid, QStringLiteral("כל הסדרות"),
-      {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
+      {{"מס. כנף", "Kanaf_Num", 60}, {"מס.  נתיב", "Nativ_Num", 60}, {"שם סדרה", "Name", 380}},
       {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
 
   // The commands beside the grid.
@@ -106,7 +106,7 @@ void FrSerials::buildControls() {
   ui_->editArea->setEnabled(false);
   ui_->editArea->setMaximumWidth(720);
   auto* form = new QGridLayout(ui_->editArea);
-  form->setHorizontalSpacing(14);
+  form->setHorizontalSpacing(8);
   form->setVerticalSpacing(8);
 
   ui_->TextName = new QLineEdit(ui_->editArea);
@@ -158,7 +158,7 @@ void FrSerials::buildControls() {
     ui_->TextNum[2 * k + 1] = input->hundredthsBox();
     // Boxes as wide as the digits they take, so an amount reads as one number.
     for (QLineEdit* box : {ui_->TextNum[2 * k], ui_->TextNum[2 * k + 1]})
-      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 16);
+      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 10);
     row->addStretch();
     row->addWidget(ui_->TextSign[k]);
     row->addWidget(input);
@@ -190,15 +190,20 @@ void FrSerials::buildControls() {
   commands->addWidget(ui_->CmdDelete);
   commands->addStretch();
   auto* body = new QHBoxLayout;
-  body->setSpacing(16);
+  body->setSpacing(10);
   body->addLayout(editColumn, 0);
   body->addLayout(commands, 0);
   body->addWidget(ui_->seriesGrid, 1);
+  // The list takes the room the edit area leaves: at least enough for a name
+  // of up to fifty characters, the edit area and the commands no wider than they need.
+  ui_->seriesGrid->setMinimumWidth(470);
+  ui_->editArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  for (QPushButton* b : {ui_->CmdNew, ui_->CmdUpdate, ui_->CmdDelete}) b->setMinimumWidth(110);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(ui_->CmdEnd);
   auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(16, 8, 16, 12);
+  page->setContentsMargins(10, 8, 10, 12);
   page->addWidget(title);
   page->addLayout(body, 1);
   page->addLayout(bottom);

@@ -28,7 +28,7 @@ namespace tarvex {
 namespace {
 
 constexpr int kOrdersWidth = 940;
-constexpr int kLinesWidth = 620;
+constexpr int kLinesWidth = 720;
 
 // The Number of the orders list's current row, as stored; nullopt when no order is current.
 std::optional<store::Value> currentNumber(const DataSource* orders) {
@@ -95,11 +95,11 @@ void FormFindOrder::buildControls() {
   ui_->GridOrders = new DBGrid(this);
   ui_->GridOrders->setObjectName(QStringLiteral("DBGrid1"));
   setUpListGrid(*ui_->GridOrders, ui_->DataOrders, QStringLiteral("הזמנות"),
-                {{"מס' טלפון", "CustomerTel", 140},
-                 {"כתובת", "CustomerAddress", 230},
-                 {"שם לקוח", "CustomerName", 220},
-                 {"תאריך הזמנה", "Order_Date", 130},
-                 {"מס' הזמנה", "Number", 100}},
+                {{"מס' טלפון", "CustomerTel", 110},
+                 {"כתובת", "CustomerAddress", 330},
+                 {"שם לקוח", "CustomerName", 330},
+                 {"תאריך הזמנה", "Order_Date", 100},
+                 {"מס' הזמנה", "Number", 75}},
                 {"Open_Close"});
   ui_->GridOrders->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
   QWidget* ordersBar = ui_->DataOrders->createNavigator(this);
@@ -111,10 +111,7 @@ void FormFindOrder::buildControls() {
   ui_->GridLines->setObjectName(QStringLiteral("DBGrid2"));
   setUpListGrid(
       *ui_->GridLines, ui_->DataCuts, QStringLiteral("פריטים בהזמנה"),
-      {{"גובה פתח", "MYHeight", 110},
-       {"רוחב פתח", "MyWidth", 110},
-       {"שם סדרה", "Name", 220},
-       {"סוג חלון", "Kind", 140}},
+      {{"גובה פתח", "MYHeight", 80}, {"רוחב פתח", "MyWidth", 80}, {"שם סדרה", "Name", 330}, {"סוג חלון", "Kind", 160}},
       {"Mashkof_W",  "Mashkof_H",   "Kanaf_W",      "Kanaf_H",      "Glass_W",      "Glass_H",     "Reshet_W",
        "Reshet_H",   "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color", "Kanaf_Count",
        "Glass_Kind", "Glass_Color", "Glass_Count",  "Reshet_Kind",  "Reshet_Color", "Reshet_Count"});

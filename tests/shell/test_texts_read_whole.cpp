@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -55,6 +57,46 @@ bool readsRightToLeft(QLineEdit* box) {
   return caretX(box, 1) > caretX(box, hebrew + 1);
 }
 
+// What a hover over a spot of w shows: the tip's text, empty when no tip shows.
+QString hover(QWidget* w, const QPoint& at) {
+  QToolTip::hideText();  // a tip goes a moment after it is told to
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) qWarning("a tip stays");
+  QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QCoreApplication::sendEvent(w, &help);
+  QTest::qWait(10);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The cell of grid's row whose column `field` holds text.
+QModelIndex cellHolding(DBGrid* grid, const QString& field, const QString& text) {
+  const QAbstractItemModel* m = grid->view()->model();
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    if (grid->columnField(c) != field || grid->view()->isColumnHidden(c)) continue;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, c).data().toString() == text) return m->index(r, c);
+  }
+  return {};
+}
+
+// A cell shows its text whole: the text fits the cell's width with a few pixels
+// to spare on either side, and hovering it shows no tip.
+bool shownWhole(DBGrid* grid, const QModelIndex& cell) {
+  QTableView* view = grid->view();
+  const int room = view->visualRect(cell).width();
+  return cell.isValid() && view->fontMetrics().horizontalAdvance(cell.data().toString()) + 8 <= room &&
+         hover(view->viewport(), view->visualRect(cell).center()).isEmpty();
+}
+
+QString hoverCell(DBGrid* grid, const QModelIndex& cell) {
+  return hover(grid->view()->viewport(), grid->view()->visualRect(cell).center());
+}
+
+// Fifty characters, wider than any column gives a name.
+const QString kTooLong = QStringLiteral("AL 4500 חלון ") + QString(37, QLatin1Char('W'));
+// The longest name a workshop gives a series, and one that differs at its end only.
+const QString kLongName = QStringLiteral("AL 4500 חלון הזזה כפול עם רשת וזכוכית בידודית");
+const QString kLongName2 = QStringLiteral("AL 4500 חלון הזזה כפול עם רשת וזכוכית בידודיר");
+
 }  // namespace
 
 class TestTextsReadWhole : public QObject {
@@ -74,6 +116,44 @@ class TestTextsReadWhole : public QObject {
       }
     QFAIL(qPrintable(QStringLiteral("no toolbar button ") + caption));
   }
+  // Runs checks while the modal search dialog that click opens is on screen, then closes it.
+  void whileSearchShows(const std::function<void()>& click, const std::function<void(QWidget*)>& checks) {
+    bool ran = false;
+    QTimer::singleShot(300, [&] {
+      QWidget* dlg = QApplication::activeModalWidget();
+      if (dlg && dlg->objectName() == QLatin1String("FormFindOrder")) {
+        checks(dlg);
+        ran = true;
+      }
+      if (dlg) dlg->close();
+    });
+    click();
+    QVERIFY(ran);
+  }
+  // Orders, lines, series and colours with names longer than their columns show.
+  void longNames() {
+    fixture::execSql(
+        dir_->path() + QStringLiteral("/Aluminium.mdb"),
+        QStringLiteral("INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName) VALUES "
+                       "(2, '2024-03-06', 1, '%1');"
+                       "INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) VALUES "
+                       "(1, '%1', 120, 80, 'אור', 3, '2024-03-06'),"
+                       "(2, '%2', 120, 80, 'מונובלוק : 20 מכסה 1', 3, '2024-03-06');"
+                       "INSERT INTO Serials (Name, Nativ_Num, Kanaf_Num) VALUES ('%1', 1, 1), ('%2', 2, 2),"
+                       " ('%3', 2, 2);"
+                       "INSERT INTO MashkofColor (Name) VALUES ('%4'), ('לבן');"
+                       "INSERT INTO Orders (Number, Order_Date, Open_Close, CustomerName) VALUES "
+                       "(3, '2024-03-07', 0, 'שדרות ירושלים 123 קומה 4 דירה 12 משפחת כהן');")
+            .arg(kTooLong, kLongName, kLongName2, QString(20, QLatin1Char('W'))));
+  }
+  // The program on the test's database, its main window as on a 1024 by 768 screen.
+  void start() {
+    main_ = startProgram(dir_->path());
+    QVERIFY(main_);
+    main_->showNormal();
+    main_->setGeometry(0, 30, 1024, 768 - 48 - 30);
+    QApplication::setActiveWindow(main_);
+  }
   QWidget* child(const char* name) {
     for (QWidget* w : QApplication::allWidgets())
       if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
@@ -89,11 +169,6 @@ class TestTextsReadWhole : public QObject {
         "'AL 4500 רחוב הרצל 5');"
         "INSERT INTO Serials (Name, Mashkof_W, Mashkof_H, Kanaf_W, Kanaf_H, Glass_W, Glass_H, Reshet_W, Reshet_H,"
         " Nativ_Num, Kanaf_Num) VALUES ('AL 7000 ציר', 0, 0, 1, 1, 1, 1, 1, 1, 2, 2);");
-    main_ = startProgram(dir_->path());
-    QVERIFY(main_);
-    main_->showNormal();
-    main_->setGeometry(0, 30, 1024, 768 - 48 - 30);
-    QApplication::setActiveWindow(main_);
   }
   void cleanup() {
     unloadAllWindows();
@@ -122,6 +197,7 @@ class TestTextsReadWhole : public QObject {
     QFETCH(QString, toolbarButton);
     QFETCH(QString, window);
     QFETCH(QString, box);
+    start();
     toolbar(toolbarButton);
     QWidget* w = child(qPrintable(window));
     QVERIFY(w);
@@ -171,6 +247,139 @@ class TestTextsReadWhole : public QObject {
     QVERIFY(!edit->hasFocus());
     QCOMPARE(edit->text(), typed);
     QVERIFY2(readsRightToLeft(edit), "after leaving");
+  }
+
+  // Every grid shows the whole of a cell's text on hover when the cell cuts
+  // it, and no tip over a cell that shows its text whole.
+  void cutCellsShowWholeOnHover_data() {
+    QTest::addColumn<QString>("opener");  // a toolbar button, or "order window:" and its button
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("whole");
+    // clang-format off
+    const QString twenty(20, QLatin1Char('W'));
+    QTest::newRow("order lines") << "הזמנות" << "FrOrder/DBGrid1" << "Name" << "AL 7000 ציר";
+    QTest::newRow("search orders") << "order window:CmdFindOrder" << "FormFindOrder/DBGrid1" << "CustomerName" << "";
+    QTest::newRow("search lines") << "order window:CmdFindOrder" << "FormFindOrder/DBGrid2" << "Name" << "AL 7000 ציר";
+    QTest::newRow("series picker") << "order window:CmdPicSerial" << "FormSelectSerial/DBGrid1" << "Name" << "AL 7000 ציר";
+    QTest::newRow("series editor") << "סדרות" << "FrSerials/DBGrid1" << "Name" << "AL 7000 ציר";
+    QTest::newRow("frame colours") << "סוג וצבע" << "FrColorKind/DBGridKind_4" << "Name" << "לבן";
+    // clang-format on
+  }
+  void cutCellsShowWholeOnHover() {
+    QFETCH(QString, opener);
+    QFETCH(QString, grid);
+    QFETCH(QString, field);
+    QFETCH(QString, whole);
+    longNames();
+    fixture::execSql(dir_->path() + QStringLiteral("/Aluminium.mdb"),
+                     QStringLiteral("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) "
+                                    "VALUES (3, 'AL 7000 ציר', 90, 210, 'אור', 3, '2024-03-07');"));
+    start();
+    const QString tooLong = grid.endsWith(QLatin1String("DBGridKind_4")) ? QString(20, QLatin1Char('W')) : kTooLong;
+    const auto checks = [&](QWidget* w) {
+      auto* g = testkit::named<DBGrid>(w, grid.section(QLatin1Char('/'), 1));
+      if (field == QLatin1String("CustomerName")) {
+        // The orders list stands on the newest order; the cut name is order 2's.
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
+                          g->view()->visualRect(cellHolding(g, field, kTooLong)).center());
+      }
+      const QModelIndex cut = cellHolding(g, field, tooLong);
+      QVERIFY2(cut.isValid(), "the long text is listed");
+      QCOMPARE(hoverCell(g, cut), tooLong);
+      if (!whole.isEmpty()) {
+        const QModelIndex shown = cellHolding(g, field, whole);
+        QVERIFY(shown.isValid());
+        QCOMPARE(hoverCell(g, shown), QString());
+      }
+    };
+    if (opener.startsWith(QLatin1String("order window:"))) {
+      toolbar(QStringLiteral("הזמנות"));
+      auto* button = testkit::named<QWidget>(child("FrOrder"), opener.section(QLatin1Char(':'), 1));
+      if (grid.startsWith(QLatin1String("FormFindOrder"))) {
+        whileSearchShows([&] { QTest::mouseClick(button, Qt::LeftButton); }, checks);
+        return;
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
+      QTest::qWait(50);
+    } else {
+      toolbar(opener);
+    }
+    QWidget* w = child(qPrintable(grid.section(QLatin1Char('/'), 0, 0)));
+    QVERIFY(w);
+    checks(w);
+  }
+
+  // Columns are as wide as what they hold: on a 1024 by 768 screen the
+  // longest series name shows whole where a series is picked, in the series
+  // editor's list, in the order's lines and in the search dialog, and so does
+  // a long customer name; the order's series names have more room than its
+  // window kinds.
+  void longNamesShowWhole() {
+    longNames();
+    start();
+    toolbar(QStringLiteral("סדרות"));
+    auto* serials = testkit::named<DBGrid>(child("FrSerials"), "DBGrid1");
+    QVERIFY(shownWhole(serials, cellHolding(serials, "Name", kLongName)));
+    toolbar(QStringLiteral("הזמנות"));
+    QWidget* order = child("FrOrder");
+    QVERIFY(order);
+    auto* lines = testkit::named<DBGrid>(order, "DBGrid1");
+    const QModelIndex name = cellHolding(lines, "Name", kLongName);
+    QVERIFY(shownWhole(lines, name));
+    QHeaderView* heads = lines->view()->horizontalHeader();
+    QVERIFY(heads->sectionSize(name.column()) > heads->sectionSize(cellHolding(lines, "Kind", "אור").column()));
+
+    whileSearchShows([&] { QTest::mouseClick(testkit::named<QWidget>(order, "CmdFindOrder"), Qt::LeftButton); },
+                     [&](QWidget* dlg) {
+                       auto* orders = testkit::named<DBGrid>(dlg, "DBGrid1");
+                       const QModelIndex customer = cellHolding(
+                           orders, "CustomerName", QStringLiteral("שדרות ירושלים 123 קומה 4 דירה 12 משפחת כהן"));
+                       QVERIFY(shownWhole(orders, customer));
+                       auto* found = testkit::named<DBGrid>(dlg, "DBGrid2");
+                       QTRY_VERIFY(cellHolding(found, "Name", kLongName).isValid());
+                       QVERIFY(shownWhole(found, cellHolding(found, "Name", kLongName)));
+                     });
+
+    QTest::mouseClick(testkit::named<QWidget>(order, "CmdPicSerial"), Qt::LeftButton);
+    QTest::qWait(50);
+    QWidget* picker = child("FormSelectSerial");
+    QVERIFY(picker);
+    auto* series = testkit::named<DBGrid>(picker, "DBGrid1");
+    for (const QString& n : {kLongName, kLongName2}) {
+      QVERIFY(shownWhole(series, cellHolding(series, "Name", n)));
+    }
+  }
+
+  // A series name longer than the order window's series label keeps the
+  // label's room: the track, sash and kind captions stay where they stood,
+  // and the cut name shows whole on hover.
+  void seriesLabelKeepsItsRoom() {
+    longNames();
+    start();
+    toolbar(QStringLiteral("הזמנות"));
+    QWidget* order = child("FrOrder");
+    QVERIFY(order);
+    const auto captionsAt = [order] {
+      QList<QRect> at;
+      for (const char* n : {"Label3", "Label4", "Label12", "LabelSerial"}) {
+        auto* c = testkit::named<QWidget>(order, n);
+        at << QRect(c->mapTo(order, QPoint()), c->size());
+      }
+      return at;
+    };
+    const QList<QRect> before = captionsAt();
+    QTest::mouseClick(testkit::named<QWidget>(order, "CmdPicSerial"), Qt::LeftButton);
+    QTest::qWait(50);
+    auto* series = testkit::named<DBGrid>(child("FormSelectSerial"), "DBGrid1");
+    QTest::mouseClick(series->view()->viewport(), Qt::LeftButton, {},
+                      series->view()->visualRect(cellHolding(series, "Name", kTooLong)).center());
+    QTest::mouseClick(testkit::named<QWidget>(child("FormSelectSerial"), "CmdPic"), Qt::LeftButton);
+    QTest::qWait(50);
+    auto* label = testkit::named<QLabel>(order, "LabelSerial");
+    QCOMPARE(label->text(), kTooLong);
+    QCOMPARE(captionsAt(), before);
+    QCOMPARE(hover(label, label->rect().center()), kTooLong);
   }
 };
 

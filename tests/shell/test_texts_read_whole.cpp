@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -116,19 +117,25 @@ class TestTextsReadWhole : public QObject {
       }
     QFAIL(qPrintable(QStringLiteral("no toolbar button ") + caption));
   }
-  // Runs checks while the modal search dialog that click opens is on screen, then closes it.
-  void whileSearchShows(const std::function<void()>& click, const std::function<void(QWidget*)>& checks) {
+  // Runs checks while the modal window named name (a message box: "QMessageBox")
+  // that click opens is on screen, then closes it.
+  void whileModalShows(const QString& name, const std::function<void()>& click,
+                       const std::function<void(QWidget*)>& checks) {
     bool ran = false;
     QTimer::singleShot(300, [&] {
       QWidget* dlg = QApplication::activeModalWidget();
-      if (dlg && dlg->objectName() == QLatin1String("FormFindOrder")) {
+      if (dlg &&
+          (dlg->objectName() == name || (name == QLatin1String("QMessageBox") && dlg->inherits("QMessageBox")))) {
         checks(dlg);
         ran = true;
       }
       if (dlg) dlg->close();
     });
     click();
-    QVERIFY(ran);
+    QVERIFY2(ran, qPrintable(name));
+  }
+  void whileSearchShows(const std::function<void()>& click, const std::function<void(QWidget*)>& checks) {
+    whileModalShows(QStringLiteral("FormFindOrder"), click, checks);
   }
   // Orders, lines, series and colours with names longer than their columns show.
   void longNames() {
@@ -380,6 +387,55 @@ class TestTextsReadWhole : public QObject {
     QCOMPARE(label->text(), kTooLong);
     QCOMPARE(captionsAt(), before);
     QCOMPARE(hover(label, label->rect().center()), kTooLong);
+  }
+
+  // Every dialog and message box belongs to the main window: the window
+  // manager sees it as transient for the main window (or for a dialog of it),
+  // never for a hidden window of its own.
+  void dialogsBelongToTheMainWindow_data() {
+    QTest::addColumn<QString>("button");  // on the order window
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("modal");
+    // clang-format off
+    QTest::newRow("order search") << "CmdFindOrder" << "FormFindOrder" << true;
+    QTest::newRow("series picker") << "CmdPicSerial" << "FormSelectSerial" << false;
+    QTest::newRow("line preview") << "CmdView" << "FormView" << true;
+    QTest::newRow("message box") << "CmdDelAll" << "QMessageBox" << true;
+    // clang-format on
+  }
+  void dialogsBelongToTheMainWindow() {
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    QFETCH(bool, modal);
+    fixture::execSql(dir_->path() + QStringLiteral("/Aluminium.mdb"),
+                     QStringLiteral("INSERT INTO Cuts (Num, Name, MyWidth, MYHeight, Kind, Order_Num, Order_Date) "
+                                    "VALUES (1, 'AL 7000 ציר', 90, 210, 'אור', 1, '2024-03-05');"));
+    start();
+    toolbar(QStringLiteral("הזמנות"));
+    QWidget* order = child("FrOrder");
+    QVERIFY(order);
+    QTest::qWait(250);  // the list stands on its last line
+    const auto checks = [this](QWidget* dlg) {
+      QVERIFY(dlg->isWindow());
+      QWidget* owner = dlg->parentWidget();
+      while (owner && owner != main_) owner = owner->parentWidget();
+      QCOMPARE(owner, main_.data());
+      QWindow* w = dlg->windowHandle();
+      QVERIFY(w && w->transientParent());
+      while (w->transientParent()) w = w->transientParent();
+      QCOMPARE(w, main_->windowHandle());
+    };
+    auto* b = testkit::named<QWidget>(order, button);
+    if (modal) {
+      whileModalShows(
+          dialog, [&] { QTest::mouseClick(b, Qt::LeftButton); }, checks);
+      return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::qWait(50);
+    QWidget* dlg = child(qPrintable(dialog));
+    QVERIFY(dlg);
+    checks(dlg);
   }
 };
 

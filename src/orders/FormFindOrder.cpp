@@ -12,7 +12,7 @@
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
 #include "orders/LineWriter.h"
-#include "shell/CommandButton.h"
+#include "orders/PictureButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/ListGrids.h"
@@ -48,14 +48,13 @@ void listLines(DataSource* lines, const store::Value& number) {
   lines->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
 }
 
+// A picture button as every window has them, the picture over its caption,
+// the caption in Arial 11.25 bold.
 QPushButton* dialogButton(const char* name, const QString& caption, QStyle::StandardPixmap picture, QWidget* parent) {
-  auto* b = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
+  PictureButton* b =
+      createPictureButton(QString::fromLatin1(name), caption, parent->style()->standardIcon(picture), parent);
   b->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
-  b->setIconSize(QSize(22, 22));
-  b->setMinimumSize(140, 40);
-  b->setAutoDefault(false);
-  pressOnEnter(b);
+  b->setMinimumWidth(120);
   return b;
 }
 

@@ -22,6 +22,7 @@
 #include "shell/Program.h"
 #include "shell/Windows.h"
 #include "support/FindControl.h"
+#include "support/Ink.h"
 
 using namespace tarvex;
 
@@ -436,6 +437,26 @@ class TestTextsReadWhole : public QObject {
     QWidget* dlg = child(qPrintable(dialog));
     QVERIFY(dlg);
     checks(dlg);
+  }
+
+  // The search dialog's buttons are laid out as every picture button: the
+  // caption under the picture, centred, and whole inside the button.
+  void searchButtonsShowWholeCaptions() {
+    start();
+    toolbar(QStringLiteral("הזמנות"));
+    QWidget* order = child("FrOrder");
+    QVERIFY(order);
+    whileSearchShows([&] { QTest::mouseClick(testkit::named<QWidget>(order, "CmdFindOrder"), Qt::LeftButton); },
+                     [](QWidget* dlg) {
+                       for (const char* name : {"CmdPic", "CmdClose"}) {
+                         auto* b = testkit::named<QWidget>(dlg, name);
+                         const int w = b->width(), h = b->height();
+                         const testkit::Ink caption = testkit::inkOf(b, QRect(0, h / 2 + 4, w, h - h / 2 - 4));
+                         QVERIFY2(caption.found(), name);
+                         QVERIFY2(caption.left >= 3 && caption.right <= w - 4, name);
+                         QVERIFY2(std::abs((caption.left + caption.right) / 2 - w / 2) <= 6, name);
+                       }
+                     });
   }
 };
 

@@ -292,6 +292,13 @@ class TestTextsReadWhole : public QObject {
         QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
                           g->view()->visualRect(cellHolding(g, field, kTooLong)).center());
       }
+      // Every shown column's heading stands whole.
+      const QHeaderView* heads = g->view()->horizontalHeader();
+      for (int c = 0; c < g->columnCount(); ++c) {
+        const QString heading = heads->model()->headerData(c, Qt::Horizontal).toString();
+        if (!g->view()->isColumnHidden(c))
+          QVERIFY2(heads->fontMetrics().horizontalAdvance(heading) + 4 <= heads->sectionSize(c), qPrintable(heading));
+      }
       const QModelIndex cut = cellHolding(g, field, tooLong);
       QVERIFY2(cut.isValid(), "the long text is listed");
       QCOMPARE(hoverCell(g, cut), tooLong);

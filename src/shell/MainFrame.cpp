@@ -16,8 +16,10 @@ QPointer<QMdiArea>& current() {
 QMdiArea* mdiArea() { return current().data(); }
 void setMdiArea(QMdiArea* area) { current() = area; }
 
+QWidget* dialogParent() { return current() ? current()->window() : nullptr; }
+
 QWidget* dialogOwner() {
-  QWidget* main = current() ? current()->window() : nullptr;
+  QWidget* main = dialogParent();
   if (!main || !main->isVisible()) return nullptr;
   QWidget* front = QApplication::activeModalWidget();
   if (!front) front = QApplication::activeWindow();

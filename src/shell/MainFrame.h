@@ -9,11 +9,14 @@ namespace tarvex {
 QMdiArea* mdiArea();
 void setMdiArea(QMdiArea* area);
 
-// The window a new dialog or message box belongs to, so the window manager
-// keeps it with the program's windows (transient for them) rather than with
-// no window: the modal dialog or window in front when it is one of the main
-// window's own, otherwise the main window. Null while the main window is not
-// on screen (the start-up check) or where there is none (some tests).
+// The main window, the parent of every dialog, so the window manager keeps the
+// dialogs with it (transient for it) rather than with no window. Null where
+// there is none (some tests).
+QWidget* dialogParent();
+
+// The window a message box belongs to: the modal dialog or window in front
+// when it is the main window or one of its dialogs, otherwise the main window.
+// Null while the main window is not on screen (the start-up check).
 QWidget* dialogOwner();
 
 }  // namespace tarvex

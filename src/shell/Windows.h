@@ -18,13 +18,13 @@ void registerWindow(std::type_index type, QWidget* w);
 }  // namespace detail
 
 // The window of type W, created on first reference. A dialog belongs to the
-// main window (see dialogOwner).
+// main window: a dialog of a dialog would go when that one closes.
 template <class W>
 W* window() {
   if (auto* w = detail::findWindow(typeid(W))) return static_cast<W*>(w);
   W* w = nullptr;
   if constexpr (std::is_base_of_v<QDialog, W>)
-    w = new W(dialogOwner());
+    w = new W(dialogParent());
   else
     w = new W();
   detail::registerWindow(typeid(W), w);

@@ -20,6 +20,7 @@
 #include "Fixture.h"
 #include "shell/DBGrid.h"
 #include "shell/Program.h"
+#include "shell/WholeText.h"
 #include "shell/Windows.h"
 #include "support/FindControl.h"
 #include "support/Ink.h"
@@ -464,6 +465,40 @@ class TestTextsReadWhole : public QObject {
                          QVERIFY2(std::abs((caption.left + caption.right) / 2 - w / 2) <= 6, name);
                        }
                      });
+  }
+
+  // The tip that shows a cut text reads as the control it comes from: in a
+  // right-to-left window a text that starts with Latin letters has them at
+  // the right, elsewhere at the left.
+  void tipReadsAsItsControl() {
+    const QString text = QStringLiteral("WWWWW") + QString(30, QChar(0x05D5));  // then thin Hebrew letters
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+      QWidget w;
+      w.setLayoutDirection(direction);
+      w.resize(200, 100);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QToolTip::hideText();
+      QTRY_VERIFY(!QToolTip::isVisible());
+      showWholeText(w.mapToGlobal(QPoint(10, 10)), text, &w, w.rect());
+      QTRY_VERIFY(QToolTip::isVisible());
+      QWidget* tip = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("qtooltip_label") && t->isVisible()) tip = t;
+      QVERIFY(tip);
+      QCOMPARE(QToolTip::text(), text);
+      // The dense Latin letters stand at the end where their side's dark pixels are many.
+      const QImage image = tip->grab().toImage();
+      const auto dark = [&image](int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+          for (int y = 0; y < image.height(); ++y) n += QColor(image.pixel(x, y)).lightness() < 100;
+        return n;
+      };
+      const int third = image.width() / 3;
+      const bool latinAtRight = dark(image.width() - third, image.width()) > dark(0, third);
+      QCOMPARE(latinAtRight, direction == Qt::RightToLeft);
+    }
   }
 };
 

@@ -167,6 +167,9 @@ void FormFindOrder::Form_Load() {
 
 void FormFindOrder::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Centred when it opens; shown again after the window manager minimized it, it stays where it was.
+  if (centred_) return;
+  centred_ = true;
   if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 }

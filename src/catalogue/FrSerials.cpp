@@ -21,6 +21,7 @@
 #include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
 #include "shell/Windows.h"
 #include "store/Access.h"
 
@@ -90,7 +91,7 @@ void FrSerials::buildControls() {
   ui_->seriesGrid->setObjectName(QStringLiteral("DBGrid1"));
   setUpListGrid(
       *ui_->seriesGrid, ui_->DataGrid, QStringLiteral("כל הסדרות"),
-      {{"מס. כנף", "Kanaf_Num", 110}, {"מס.  נתיב", "Nativ_Num", 110}, {"שם סדרה", "Name", 380}},
+      {{"מס. כנף", "Kanaf_Num", 60}, {"מס.  נתיב", "Nativ_Num", 60}, {"שם סדרה", "Name", 380}},
       {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
 
   // The commands beside the grid.
@@ -106,13 +107,14 @@ void FrSerials::buildControls() {
   ui_->editArea->setEnabled(false);
   ui_->editArea->setMaximumWidth(720);
   auto* form = new QGridLayout(ui_->editArea);
-  form->setHorizontalSpacing(14);
+  form->setHorizontalSpacing(8);
   form->setVerticalSpacing(8);
 
   ui_->TextName = new QLineEdit(ui_->editArea);
   ui_->TextName->setObjectName(QStringLiteral("TextName"));
   // Absolute: a right alignment alone is mirrored for a Hebrew name, which would stand at the left.
   ui_->TextName->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  readRightToLeft(ui_->TextName);
   ui_->ComboLane = new QComboBox(ui_->editArea);
   ui_->ComboLane->setObjectName(QStringLiteral("ComboLane"));
   ui_->ComboLane->addItems(
@@ -157,7 +159,7 @@ void FrSerials::buildControls() {
     ui_->TextNum[2 * k + 1] = input->hundredthsBox();
     // Boxes as wide as the digits they take, so an amount reads as one number.
     for (QLineEdit* box : {ui_->TextNum[2 * k], ui_->TextNum[2 * k + 1]})
-      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 16);
+      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(box->maxLength() + 1, QLatin1Char('0'))) + 10);
     row->addStretch();
     row->addWidget(ui_->TextSign[k]);
     row->addWidget(input);
@@ -169,6 +171,7 @@ void FrSerials::buildControls() {
   ui_->TextRem = new QLineEdit(ui_->editArea);
   ui_->TextRem->setObjectName(QStringLiteral("TextRem"));
   ui_->TextRem->setMaxLength(50);
+  readRightToLeft(ui_->TextRem);
   form->addWidget(fieldLabel(QStringLiteral("הערות :"), ui_->editArea), 9, 0);
   form->addWidget(ui_->TextRem, 9, 1, 1, 2);
   form->setColumnStretch(1, 1);
@@ -188,15 +191,20 @@ void FrSerials::buildControls() {
   commands->addWidget(ui_->CmdDelete);
   commands->addStretch();
   auto* body = new QHBoxLayout;
-  body->setSpacing(16);
+  body->setSpacing(10);
   body->addLayout(editColumn, 0);
   body->addLayout(commands, 0);
   body->addWidget(ui_->seriesGrid, 1);
+  // The list takes the room the edit area leaves: at least enough for a name
+  // of up to fifty characters, the edit area and the commands no wider than they need.
+  ui_->seriesGrid->setMinimumWidth(470);
+  ui_->editArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  for (QPushButton* b : {ui_->CmdNew, ui_->CmdUpdate, ui_->CmdDelete}) b->setMinimumWidth(110);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(ui_->CmdEnd);
   auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(16, 8, 16, 12);
+  page->setContentsMargins(10, 8, 10, 12);
   page->addWidget(title);
   page->addLayout(body, 1);
   page->addLayout(bottom);

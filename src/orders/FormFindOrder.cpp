@@ -12,7 +12,7 @@
 #include "entry/Fonts.h"
 #include "orders/FrOrder.h"
 #include "orders/LineWriter.h"
-#include "shell/CommandButton.h"
+#include "orders/PictureButton.h"
 #include "shell/DBGrid.h"
 #include "shell/DataSource.h"
 #include "shell/ListGrids.h"
@@ -28,7 +28,7 @@ namespace tarvex {
 namespace {
 
 constexpr int kOrdersWidth = 940;
-constexpr int kLinesWidth = 620;
+constexpr int kLinesWidth = 720;
 
 // The Number of the orders list's current row, as stored; nullopt when no order is current.
 std::optional<store::Value> currentNumber(const DataSource* orders) {
@@ -48,14 +48,13 @@ void listLines(DataSource* lines, const store::Value& number) {
   lines->setRecordset(OpenMyDataBase()->openDynaset(globals().SqlText));
 }
 
+// A picture button as every window has them, the picture over its caption,
+// the caption in Arial 11.25 bold.
 QPushButton* dialogButton(const char* name, const QString& caption, QStyle::StandardPixmap picture, QWidget* parent) {
-  auto* b = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
+  PictureButton* b =
+      createPictureButton(QString::fromLatin1(name), caption, parent->style()->standardIcon(picture), parent);
   b->setFont(programFont(QStringLiteral("Arial"), 11.25, true));
-  b->setIconSize(QSize(22, 22));
-  b->setMinimumSize(140, 40);
-  b->setAutoDefault(false);
-  pressOnEnter(b);
+  b->setMinimumWidth(120);
   return b;
 }
 
@@ -95,11 +94,11 @@ void FormFindOrder::buildControls() {
   ui_->GridOrders = new DBGrid(this);
   ui_->GridOrders->setObjectName(QStringLiteral("DBGrid1"));
   setUpListGrid(*ui_->GridOrders, ui_->DataOrders, QStringLiteral("הזמנות"),
-                {{"מס' טלפון", "CustomerTel", 140},
-                 {"כתובת", "CustomerAddress", 230},
-                 {"שם לקוח", "CustomerName", 220},
-                 {"תאריך הזמנה", "Order_Date", 130},
-                 {"מס' הזמנה", "Number", 100}},
+                {{"מס' טלפון", "CustomerTel", 110},
+                 {"כתובת", "CustomerAddress", 330},
+                 {"שם לקוח", "CustomerName", 330},
+                 {"תאריך הזמנה", "Order_Date", 100},
+                 {"מס' הזמנה", "Number", 75}},
                 {"Open_Close"});
   ui_->GridOrders->setFixedSize(kOrdersWidth, 300);  // the dialog fits a 1024 by 768 screen with a panel
   QWidget* ordersBar = ui_->DataOrders->createNavigator(this);
@@ -111,10 +110,7 @@ void FormFindOrder::buildControls() {
   ui_->GridLines->setObjectName(QStringLiteral("DBGrid2"));
   setUpListGrid(
       *ui_->GridLines, ui_->DataCuts, QStringLiteral("פריטים בהזמנה"),
-      {{"גובה פתח", "MYHeight", 110},
-       {"רוחב פתח", "MyWidth", 110},
-       {"שם סדרה", "Name", 220},
-       {"סוג חלון", "Kind", 140}},
+      {{"גובה פתח", "MYHeight", 80}, {"רוחב פתח", "MyWidth", 80}, {"שם סדרה", "Name", 330}, {"סוג חלון", "Kind", 160}},
       {"Mashkof_W",  "Mashkof_H",   "Kanaf_W",      "Kanaf_H",      "Glass_W",      "Glass_H",     "Reshet_W",
        "Reshet_H",   "Mashof_Kind", "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind",   "Kanaf_Color", "Kanaf_Count",
        "Glass_Kind", "Glass_Color", "Glass_Count",  "Reshet_Kind",  "Reshet_Color", "Reshet_Count"});
@@ -171,6 +167,9 @@ void FormFindOrder::Form_Load() {
 
 void FormFindOrder::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Centred when it opens; shown again after the window manager minimized it, it stays where it was.
+  if (centred_) return;
+  centred_ = true;
   if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 }

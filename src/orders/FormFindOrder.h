@@ -37,6 +37,7 @@ class FormFindOrder : public QDialog {
   void CmdClose_Click();  // "סגור"
 
   std::unique_ptr<Ui> ui_;
+  bool centred_ = false;
 };
 
 }  // namespace tarvex

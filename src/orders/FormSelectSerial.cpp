@@ -92,12 +92,13 @@ void FormSelectSerial::buildControls() {
   ui_->GridSeries = new DBGrid(this);
   ui_->GridSeries->setObjectName(QStringLiteral("DBGrid1"));
   setUpListGrid(*ui_->GridSeries, ui_->DataSerials, QStringLiteral("סדרות"),
-                {{"מס. כנף", "Kanaf_Num", 70},
-                 {"מס. נתיב", "Nativ_Num", 70},
-                 {"שם סדרה", "Name", 210},
+                {{"מס. כנף", "Kanaf_Num", 60},
+                 {"מס. נתיב", "Nativ_Num", 60},
+                 {"שם סדרה", "Name", 340},
                  {"Mashkof_H", "Kind", 0, "", false}},
                 {"Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Nativ_Num", "Kanaf_Num"});
-  ui_->GridSeries->setMinimumWidth(400);
+  // Room for a name of up to fifty characters, so two series that differ at their end are told apart.
+  ui_->GridSeries->setMinimumWidth(540);
   connectGuarded(
       ui_->GridSeries, &DBGrid::DblClick, this, [this] { DBGrid1_DblClick(); }, QStringLiteral("בחר"));
   connectGuarded(
@@ -201,7 +202,7 @@ void FormSelectSerial::buildControls() {
                       ui_->ComboMonoBlock,     ui_->TextNum[4], ui_->TextNum[5], ui_->Combo_U_Thick};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-  setFixedSize(QSize(760, 360).expandedTo(sizeHint()));
+  setFixedSize(QSize(900, 380).expandedTo(sizeHint()));
 }
 
 void FormSelectSerial::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@
 #include "shell/ListGrids.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
 #include "shell/RightToLeftLabel.h"
 #include "shell/ShortDate.h"
 #include "shell/Windows.h"
@@ -191,7 +192,9 @@ void FrOrder::buildControls() {
   ui_->CmdPicSerial = button(QStringLiteral("CmdPicSerial"), QStringLiteral("בחר סדרה"), QStyle::SP_FileDialogListView);
   QLabel* seriesCaption = label(QStringLiteral("Label1_0"), QStringLiteral("חישוב לפי  סידרה"));
   ui_->LabelSerial = valueLabel(QStringLiteral("LabelSerial"), QString());
-  ui_->LabelSerial->setMinimumWidth(220);
+  // Its room stays as designed: a long name is cut and shows whole on hover,
+  // never pushing the track, sash and kind captions aside.
+  ui_->LabelSerial->setFixedWidth(300);
   QLabel* nativCaption = label(QStringLiteral("Label3"), QStringLiteral("מס. נתיב"));
   ui_->LabelNativ = valueLabel(QStringLiteral("LabelNativ"), QString());
   QLabel* kanafCaption = label(QStringLiteral("Label4"), QStringLiteral("מס. כנף"));
@@ -315,6 +318,7 @@ void FrOrder::buildControls() {
     // Absolute: a right alignment alone is mirrored for a Hebrew text, which would stand at the left.
     e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     e->setLayoutDirection(Qt::RightToLeft);
+    readRightToLeft(e);
     e->setMinimumWidth(maxLength > 20 ? 320 : 160);
     return e;
   };
@@ -413,11 +417,11 @@ void FrOrder::buildControls() {
   // The line list: five visible columns, read from the right as line number,
   // window kind, series, opening width, opening height.
   setUpListGrid(*ui_->GridLines, ui_->DataAllCuts, QStringLiteral("שורות בהזמנה"),
-                {{"גובה פתח", "MYHeight", 100, "0.00"},
-                 {"רוחב פתח", "MyWidth", 100, "0.00"},
-                 {"שם סדרה", "Name", 170},
-                 {"סוג חלון", "Kind", 170},
-                 {"מס' ", "Num", 60}},
+                {{"גובה פתח", "MYHeight", 85, "0.00"},
+                 {"רוחב פתח", "MyWidth", 85, "0.00"},
+                 {"שם סדרה", "Name", 330},
+                 {"סוג חלון", "Kind", 160},
+                 {"מס' ", "Num", 45}},
                 {"Mashkof_H", "Kanaf_W", "Kanaf_H", "Glass_W", "Glass_H", "Reshet_W", "Reshet_H", "Mashof_Kind",
                  "Mahkof_Color", "Mahkof_Count", "Kanaf_Kind", "Kanaf_Color", "Kanaf_Count", "Glass_Kind",
                  "Glass_Color", "Glass_Count", "Reshet_Kind", "Reshet_Color", "Reshet_Count"});

@@ -2,14 +2,18 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 #include <set>
@@ -19,6 +23,8 @@
 #include "shell/DataSource.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
+#include "shell/RightToLeftBox.h"
+#include "shell/WholeText.h"
 
 namespace tarvex {
 
@@ -32,6 +38,13 @@ int decimalsOf(const QString& format) {
   int n = 0;
   for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i) ++n;
   return n;
+}
+
+// Whether a cell's text is wider than the room the style leaves it (its
+// rectangle less the text margin on either side), so it shows cut.
+bool textIsCut(const QStyleOptionViewItem& cell, const QWidget* view) {
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  return cell.fontMetrics.horizontalAdvance(cell.text) > cell.rect.width() - 2 * margin;
 }
 
 bool movesCursor(int key) {
@@ -91,28 +104,55 @@ class DBGrid::Private {
     return w > 0 ? w : view->horizontalHeader()->defaultSectionSize();
   }
 
+  // The width a column needs for its heading to stand whole.
+  int headingWidth(int column) const {
+    const QHeaderView* h = view->horizontalHeader();
+    const QString text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->fontMetrics().horizontalAdvance(text) + 4 * margin;
+  }
+
   // The shown columns share the view's width in the proportions of their
-  // design widths: every one stands whole, and nothing is left to scroll
-  // across to, whatever key the user presses.
+  // design widths, each at least as wide as its heading: every one stands
+  // whole, and nothing is left to scroll across to, whatever key the user presses.
   void fitColumns() {
     QHeaderView* h = view->horizontalHeader();
     std::vector<int> shown;
-    double total = 0;
     for (int visual = 0; visual < h->count(); ++visual) {
       const int logical = h->logicalIndex(visual);
-      if (view->isColumnHidden(logical)) continue;
-      shown.push_back(logical);
-      total += designWidth(logical);
+      if (!view->isColumnHidden(logical)) shown.push_back(logical);
     }
     const int room = view->viewport()->width();
     if (shown.empty() || room <= 0) return;
+    // A column whose share would cut its heading keeps the heading's width;
+    // the others share what is left, until every share holds its heading.
+    std::vector<double> width(shown.size(), 0);
+    std::vector<bool> held(shown.size(), false);
+    for (bool again = true; again;) {
+      again = false;
+      double free = room, total = 0;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        if (held[i])
+          free -= width[i];
+        else
+          total += designWidth(shown[i]);
+      }
+      for (size_t i = 0; i < shown.size(); ++i) {
+        if (held[i]) continue;
+        width[i] = total > 0 ? std::max(0.0, free) * designWidth(shown[i]) / total : 0;
+        if (width[i] < headingWidth(shown[i]) && free > 0) {
+          width[i] = headingWidth(shown[i]);
+          held[i] = again = true;
+        }
+      }
+    }
     // Edges rounded from the running sum, so the widths add up to the room exactly.
     double sum = 0;
     int edge = 0;
-    for (const int column : shown) {
-      sum += designWidth(column);
-      const int next = int(std::lround(room * sum / total));
-      h->resizeSection(column, next - edge);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      sum += width[i];
+      const int next = i + 1 == shown.size() ? room : int(std::lround(sum));
+      h->resizeSection(shown[i], std::max(1, next - edge));
       edge = next;
     }
     view->horizontalScrollBar()->setValue(0);
@@ -353,6 +393,30 @@ void DBGrid::Private::GridView::keyPressEvent(QKeyEvent* e) {
 class DBGrid::Private::CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  // In a right-to-left grid the cell being typed reads as the cell shows it
+  // when it is left: "RAL 9010 לבן" with "RAL 9010" at the right.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor); box && option.direction == Qt::RightToLeft) readRightToLeft(box);
+    return editor;
+  }
+
+  // A cell too narrow for its text shows the whole text while it is hovered;
+  // a cell that shows all of it shows no tip.
+  bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, view, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!cell.text.isEmpty() && textIsCut(cell, view)) {
+      showWholeText(e->globalPos(), cell.text, view->viewport(), cell.rect);
+    } else {
+      QToolTip::hideText();
+      e->ignore();
+    }
+    return true;
+  }
 
  protected:
   bool eventFilter(QObject* object, QEvent* e) override {

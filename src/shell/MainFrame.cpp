@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -14,5 +15,18 @@ QPointer<QMdiArea>& current() {
 
 QMdiArea* mdiArea() { return current().data(); }
 void setMdiArea(QMdiArea* area) { current() = area; }
+
+QWidget* dialogParent() { return current() ? current()->window() : nullptr; }
+
+QWidget* dialogOwner() {
+  QWidget* main = dialogParent();
+  if (!main || !main->isVisible()) return nullptr;
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front) front = QApplication::activeWindow();
+  // One of the main window's dialogs stands in front: the new one goes over it.
+  for (QWidget* w = front; w; w = w->parentWidget())
+    if (w == main) return front;
+  return main;
+}
 
 }  // namespace tarvex

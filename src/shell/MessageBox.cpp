@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
+#include "shell/MainFrame.h"
 #include "shell/Windows.h"
 
 namespace tarvex {
@@ -32,7 +33,10 @@ QString programTitle() {
 }
 
 int MsgBox(const QString& text, int flags, const QString& title) {
-  QMessageBox box(QApplication::activeWindow());
+  // Owned by the program's windows, so it stays with them; before the main
+  // window shows, by whatever window is active.
+  QWidget* owner = dialogOwner();
+  QMessageBox box(owner ? owner : QApplication::activeWindow());
   box.setWindowFlags(kFixedDialogFlags);
   box.setWindowTitle(title.isEmpty() ? programTitle() : title);
   // Classic boxes separate lines with a carriage return.

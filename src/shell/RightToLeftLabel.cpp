@@ -1,7 +1,11 @@
 #include "shell/RightToLeftLabel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
+
+#include "shell/WholeText.h"
 
 namespace tarvex {
 
@@ -22,15 +26,11 @@ bool startsLeftToRight(const QString& text) {
 
 }  // namespace
 
-void RightToLeftLabel::paintEvent(QPaintEvent* event) {
-  const QString shown = text();
-  if (layoutDirection() != Qt::RightToLeft || textFormat() == Qt::RichText || Qt::mightBeRichText(shown) ||
-      !startsLeftToRight(shown)) {
-    QLabel::paintEvent(event);  // a Hebrew or number text, or a picture: the label's own way
-    return;
-  }
-  QPainter p(this);
-  drawFrame(&p);
+bool RightToLeftLabel::plainText() const {
+  return textFormat() != Qt::RichText && !Qt::mightBeRichText(text()) && !wordWrap() && !text().contains(u'\n');
+}
+
+QRect RightToLeftLabel::textRect() const {
   QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   const Qt::Alignment align = QStyle::visualAlignment(Qt::RightToLeft, alignment());
   // The label's own indent: half an "x" beside a frame unless one is set.
@@ -42,9 +42,41 @@ void RightToLeftLabel::paintEvent(QPaintEvent* event) {
     if (align & Qt::AlignTop) r.setTop(r.top() + in);
     if (align & Qt::AlignBottom) r.setBottom(r.bottom() - in);
   }
-  int flags = int(align) | Qt::TextForceRightToLeft;
-  if (wordWrap()) flags |= Qt::TextWordWrap;
-  style()->drawItemText(&p, r, flags, palette(), isEnabled(), shown, foregroundRole());
+  return r;
+}
+
+bool RightToLeftLabel::textIsCut() const {
+  return plainText() && fontMetrics().horizontalAdvance(text()) > textRect().width();
+}
+
+bool RightToLeftLabel::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    if (textIsCut()) {
+      showWholeText(help->globalPos(), text(), this, rect());
+    } else {
+      QToolTip::hideText();
+      e->ignore();
+    }
+    return true;
+  }
+  return QLabel::event(e);
+}
+
+void RightToLeftLabel::paintEvent(QPaintEvent* event) {
+  const QString shown = text();
+  const bool cut = textIsCut();
+  if (layoutDirection() != Qt::RightToLeft || !plainText() || (!startsLeftToRight(shown) && !cut)) {
+    QLabel::paintEvent(event);  // a Hebrew or number text that fits, or a picture: the label's own way
+    return;
+  }
+  QPainter p(this);
+  drawFrame(&p);
+  const QRect r = textRect();
+  int flags = int(QStyle::visualAlignment(Qt::RightToLeft, alignment())) | Qt::TextForceRightToLeft;
+  if (cut) flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignRight | Qt::AlignAbsolute;
+  const QString painted = cut ? fontMetrics().elidedText(shown, Qt::ElideRight, r.width()) : shown;
+  style()->drawItemText(&p, r, flags, palette(), isEnabled(), painted, foregroundRole());
 }
 
 }  // namespace tarvex

@@ -2,9 +2,13 @@
 // first refers to it, forgotten when it is unloaded.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <type_traits>
 #include <typeindex>
+
+#include "shell/MainFrame.h"
 
 namespace tarvex {
 
@@ -13,11 +17,16 @@ QWidget* findWindow(std::type_index type);
 void registerWindow(std::type_index type, QWidget* w);
 }  // namespace detail
 
-// The window of type W, created on first reference.
+// The window of type W, created on first reference. A dialog belongs to the
+// main window: a dialog of a dialog would go when that one closes.
 template <class W>
 W* window() {
   if (auto* w = detail::findWindow(typeid(W))) return static_cast<W*>(w);
-  auto* w = new W();
+  W* w = nullptr;
+  if constexpr (std::is_base_of_v<QDialog, W>)
+    w = new W(dialogParent());
+  else
+    w = new W();
   detail::registerWindow(typeid(W), w);
   return w;
 }

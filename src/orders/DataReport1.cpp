@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "entry/Fonts.h"
+#include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/PrintSystem.h"
 #include "shell/Program.h"
@@ -245,7 +246,10 @@ bool renderOrderReportPdf(const QString& pdfPath, std::unique_ptr<report::RowSou
 
 // ---- preview window ---------------------------------------------------------
 
-DataReport1::DataReport1(QWidget* parent) : QWidget(parent, Qt::Window), report_(makeOrderReport()) {
+// A window of its own that the window manager keeps with the main window, so
+// its print dialog and message boxes stand over it and belong to the program.
+DataReport1::DataReport1(QWidget* parent)
+    : QWidget(parent ? parent : dialogParent(), Qt::Window), report_(makeOrderReport()) {
   setObjectName(QStringLiteral("DataReport1"));
   setWindowTitle(QStringLiteral(" דו\"ח הזמנות"));
   setLayoutDirection(Qt::RightToLeft);

@@ -130,8 +130,13 @@ void DBCombo::paintEvent(QPaintEvent*) {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   p.drawComplexControl(QStyle::CC_ComboBox, option);
-  option.textAlignment = kNameAlignment;
-  p.drawControl(QStyle::CE_ComboBoxLabel, option);
+  // A name starting with Latin letters ("RAL 9010 לבן") still reads right to
+  // left, as the list below and the report show it.
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+  int flags = int(kNameAlignment) | Qt::TextSingleLine;
+  if (layoutDirection() == Qt::RightToLeft) flags |= Qt::TextForceRightToLeft;
+  p.drawItemText(field, flags, option.palette, isEnabled(), option.currentText, QPalette::ButtonText);
 }
 
 }  // namespace tarvex

@@ -28,6 +28,15 @@ bool ownWordsTell(ipp_status_t status) {
 }
 
 // The print system's last answer on this thread, in Hebrew with its own words after.
+// The print system's own words inside the Hebrew sentence, before its full
+// stop: on a line of their own they would read as a left-to-right paragraph.
+QString withOwnWords(QString sentence, const QString& own) {
+  if (own.isEmpty()) return sentence;
+  const bool stop = sentence.endsWith(QLatin1Char('.'));
+  if (stop) sentence.chop(1);
+  return sentence + QStringLiteral(" (") + own + QLatin1Char(')') + (stop ? QStringLiteral(".") : QString());
+}
+
 QString lastAnswer() {
   const ipp_status_t status = cupsLastError();
   if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
@@ -43,7 +52,7 @@ QString lastAnswer() {
     default: why = QStringLiteral("שירות ההדפסה דחה את העבודה."); break;
   }
   const QString own = ownWordsTell(status) ? QString::fromUtf8(cupsLastErrorString()).trimmed() : QString();
-  return own.isEmpty() ? why : why + QStringLiteral("\n(") + own + QLatin1Char(')');
+  return withOwnWords(why, own);
 }
 
 // The queue's attributes named in wanted, or null when the print system does not answer.
@@ -94,9 +103,7 @@ QString printRefusal(const QPrinter& printer) {
   if (refusal.isEmpty()) {
     ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !ippGetBoolean(accepting, 0)) {
-      refusal = QStringLiteral("המדפסת אינה מקבלת עבודות הדפסה כעת.");
-      const QString why = stateMessage(response);
-      if (!why.isEmpty()) refusal += QStringLiteral("\n(") + why + QLatin1Char(')');
+      refusal = withOwnWords(QStringLiteral("המדפסת אינה מקבלת עבודות הדפסה כעת."), stateMessage(response));
     }
   }
   ippDelete(response);

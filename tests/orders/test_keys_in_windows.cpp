@@ -489,6 +489,32 @@ class TestKeysInWindows : public QObject {
     }
   }
 
+  // A name that starts with Latin letters and goes on in Hebrew reads right to
+  // left in the closed list too: "RAL 9016" stands at its right edge, where a
+  // list showing "RAL 9016" alone has it.
+  void closedListReadsRightToLeft() {
+    fixture::sql("INSERT INTO MashkofColor (Name) VALUES ('RAL 9016')");
+    fixture::sql("INSERT INTO KanafColor (Name) VALUES ('RAL 9016 לבן')");
+    QWidget* w = open(QStringLiteral("FrOrder"));
+    QVERIFY(w);
+    auto* latin = child<QComboBox>(w, QStringLiteral("DBComboColor_0"));
+    auto* mixed = child<QComboBox>(w, QStringLiteral("DBComboColor_1"));
+    QTRY_COMPARE(latin->currentText(), QStringLiteral("RAL 9016"));
+    QTRY_COMPARE(mixed->currentText(), QStringLiteral("RAL 9016 לבן"));
+    QCOMPARE(mixed->size(), latin->size());
+    QStyleOptionComboBox option;
+    option.initFrom(latin);
+    const QRect field =
+        latin->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, latin);
+    const testkit::Ink alone = testkit::inkOf(latin, field);
+    QVERIFY(alone.found());
+    const QImage a = latin->grab().toImage(), b = mixed->grab().toImage();
+    const qreal ratio = a.devicePixelRatio();
+    const QRect latinPart(QPoint(int(alone.left * ratio), int(alone.top * ratio)),
+                          QPoint(int((alone.right + 1) * ratio) - 1, int((alone.bottom + 1) * ratio) - 1));
+    QVERIFY2(a.copy(latinPart) == b.copy(latinPart), "the Latin part is not at the right edge");
+  }
+
   // A label of a right-to-left window reads right to left also when it starts
   // with a Latin letter: the status bar's title has "Tarvex" at its right end,
   // and so does a series name in the order window; their text stays as set.

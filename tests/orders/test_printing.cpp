@@ -261,8 +261,9 @@ class TestPrinting : public QObject {
     QVERIFY(cups_->acceptJobs(QStringLiteral("a4pdf"), true));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("לא ניתן להדפיס את הדו\"ח.")), qPrintable(boxes.texts[0]));
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("אינה מקבלת עבודות הדפסה")), qPrintable(boxes.texts[0]));
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("out of paper")), qPrintable(boxes.texts[0]));
+    // The queue's own reason stands inside the Hebrew line, which keeps its reading order.
+    QVERIFY2(boxes.texts[0].endsWith(QStringLiteral("\nהמדפסת אינה מקבלת עבודות הדפסה כעת (out of paper).")),
+             qPrintable(boxes.texts[0]));
     QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QCOMPARE(cups_->jobs(QStringLiteral("a4pdf")).size(), before);
   }

@@ -410,6 +410,7 @@ class TestTextsReadWhole : public QObject {
     QTest::newRow("series picker") << "CmdPicSerial" << "FormSelectSerial" << false;
     QTest::newRow("line preview") << "CmdView" << "FormView" << true;
     QTest::newRow("message box") << "CmdDelAll" << "QMessageBox" << true;
+    QTest::newRow("order report") << "CmdPrint" << "DataReport1" << false;
     // clang-format on
   }
   void dialogsBelongToTheMainWindow() {
